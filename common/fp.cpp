@@ -1,0 +1,7 @@
+#include "common/fp.h"
+
+namespace tuner {
+
+void raiseFpError(FpErrorKind kind) { throw FloatError(kind); }
+
+}  // namespace tuner

@@ -1,0 +1,52 @@
+#pragma once
+// Everything one calculation step hands to the next. A plain record of fixed
+// size: the window allocates it once, all zero, and every run overwrites it.
+// Coils and resistances are stored L1 first (index 0); grid cells and mesh
+// rows are numbered from 1 through their accessors.
+
+#include <array>
+
+#include "network/mesh_system.h"
+
+namespace tuner {
+
+struct TCoil {
+    double diameter = 0.0;    // cm
+    double coilLength = 0.0;  // cm
+    double turns = 0.0;
+    double inductance = 0.0;  // H
+};
+
+constexpr int kGridRoom = 60;  // cells per axis held
+constexpr int kGridSize = 50;  // cells per axis swept
+
+struct TResultGrid {
+    double cells[kGridRoom][kGridRoom];  // [C1 step][C2 step], both from 1
+    double gridMax;
+    double gridMin;
+
+    double& cell(int i, int j) { return cells[i - 1][j - 1]; }
+    double cell(int i, int j) const { return cells[i - 1][j - 1]; }
+};
+
+struct TCircuitState {
+    std::array<TCoil, 5> coils;        // L1 .. L5
+    std::array<double, 5> windingR;    // ohm, R1 .. R5
+    double L12, L23;                   // H
+    double M12, M13, M14, M23, M24, M34;  // H
+    double antennaR, antennaX;         // ohm
+    double freq;                       // Hz
+    double omega;                      // rad/s
+    double c1Min, c1Max;               // F
+    double c2Min, c2Max;               // F, also the range of C3
+    int gridSize;
+    double c1Step, c2Step;             // F
+    double c1, c2, c3;                 // F, the setting being solved
+    TMeshSystem mesh;
+    TResultGrid gridReI, gridImI, gridReZ, gridImZ;
+
+    TCoil& coil(int k) { return coils[static_cast<std::size_t>(k - 1)]; }
+    const TCoil& coil(int k) const { return coils[static_cast<std::size_t>(k - 1)]; }
+};
+
+}  // namespace tuner

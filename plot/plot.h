@@ -1,0 +1,61 @@
+#pragma once
+// The surface plot: initial view, projection onto the window, clip window,
+// the drawing itself, and what the view controls do to the view.
+
+#include <cstdint>
+
+#include "common/canvas.h"
+#include "common/state.h"
+#include "plot/view_state.h"
+
+namespace tuner {
+
+struct TProjection {
+    double horizC1, horizC2, horizZ;
+    double vertC1, vertC2, vertZ;
+};
+
+struct Pixel {
+    std::int32_t x, y;
+    friend bool operator==(const Pixel&, const Pixel&) = default;
+};
+
+// Tilt 70 deg, turn -104 deg, shift (70, -30), zoom 3; quantity untouched.
+void resetView(TViewState& view);
+
+TProjection makeProjection(const TViewState& view);
+
+double nodeHeight(double value, double scaleMax, double c1Max, double zoom);
+
+Pixel projectPoint(const TProjection& projection, const TViewState& view,
+                   const TCircuitState& state, double c1, double c2, double z);
+
+bool inClipWindow(std::int32_t x, std::int32_t y);
+
+// Frame, heading, range lines, axes, plane and surface of view.quantity.
+void desen1(ICanvas& canvas, const TCircuitState& state, const TViewState& view);
+
+// The fifteen view controls, Button2 .. Button12 then RadioButton1 .. 4.
+enum class ViewControl {
+    RotateUp,       // Button2  "Rotire in sus"
+    RotateDown,     // Button3  "Rotire in jos"
+    RotateRight,    // Button4  "Rotire dreapta"
+    RotateLeft,     // Button5  "Rotire stanga"
+    MoveUp,         // Button6  "Sus"
+    MoveDown,       // Button7  "Jos"
+    MoveLeft,       // Button8  "Stanga"
+    MoveRight,      // Button9  "Dreapta"
+    ZoomIn,         // Button10 "Zoom +"
+    ZoomOut,        // Button11 "Zoom -"
+    InitialView,    // Button12 "Valorile initiale"
+    QuantityReI,    // RadioButton1
+    QuantityImI,    // RadioButton2
+    QuantityReZ,    // RadioButton3
+    QuantityImZ,    // RadioButton4
+};
+
+// Applies one press of a view control to the view (a quantity choice also
+// blanks the heading on the canvas). The caller redraws with desen1 after it.
+void applyViewControl(ViewControl control, TViewState& view, ICanvas& canvas);
+
+}  // namespace tuner

@@ -1,0 +1,42 @@
+#include "tests/support/fake_controls.h"
+
+namespace tuner::testing {
+
+const std::map<int, std::string>& defaultEntryTexts() {
+    static const std::map<int, std::string> texts = {
+        {1, "4"},     {2, "3"},    {3, "7"},     {4, "4"},    {5, "0"},   {6, "50"},
+        {7, "14.25"}, {8, "50"},   {9, "1000"},  {10, "25"},  {11, "320"}, {12, "200"},
+        {13, "0"},    {14, "50"},  {15, "50"},   {16, "60"},  {17, "25"}, {18, "27"},
+        {19, "20"},   {20, "47"},  {21, "47"},   {22, "0"},
+    };
+    return texts;
+}
+
+FakeControls::FakeControls() : entries(defaultEntryTexts()) {
+    for (int k = 1; k <= 5; ++k) {
+        labels[k + 1] = " L" + std::to_string(k) +
+                        "  are  D=              ;  l=                ;  n=";
+    }
+}
+
+void FakeControls::setEntryText(int edit, std::string_view text) {
+    entries.at(edit) = std::string(text);
+    log.push_back("Edit" + std::to_string(edit) + "=" + std::string(text));
+}
+
+void FakeControls::setLabelCaption(int label, std::string_view text) {
+    labels[label] = std::string(text);
+    log.push_back("Label" + std::to_string(label) + "=" + std::string(text));
+}
+
+void FakeControls::showControl(std::string_view name) {
+    shown.insert(std::string(name));
+    log.push_back("show " + std::string(name));
+}
+
+void FakeControls::checkRadioButton(int radio) {
+    checkedRadio = radio;
+    log.push_back("check " + std::to_string(radio));
+}
+
+}  // namespace tuner::testing

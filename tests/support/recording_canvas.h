@@ -1,0 +1,52 @@
+#pragma once
+// A canvas that remembers every call, for tests that check what was drawn.
+
+#include <string>
+#include <vector>
+
+#include "common/canvas.h"
+
+namespace tuner::testing {
+
+struct CanvasOp {
+    enum Kind { Rectangle, Text, MoveTo, LineTo, PenColor } kind;
+    int x = 0, y = 0;        // rectangle: left, top; text/move/line: the point
+    int x2 = 0, y2 = 0;      // rectangle: right, bottom
+    std::string text;        // text
+    ColorNumber color = 0;   // pen colour, and the pen colour in force for a line
+};
+
+class RecordingCanvas : public ICanvas {
+public:
+    void rectangle(int left, int top, int right, int bottom) override {
+        ops.push_back({CanvasOp::Rectangle, left, top, right, bottom, {}, pen});
+    }
+    void textOut(int x, int y, std::string_view text) override {
+        ops.push_back({CanvasOp::Text, x, y, 0, 0, std::string(text), pen});
+    }
+    void moveTo(int x, int y) override { ops.push_back({CanvasOp::MoveTo, x, y, 0, 0, {}, pen}); }
+    void lineTo(int x, int y) override { ops.push_back({CanvasOp::LineTo, x, y, 0, 0, {}, pen}); }
+    void setPenColor(ColorNumber color) override {
+        pen = color;
+        ops.push_back({CanvasOp::PenColor, 0, 0, 0, 0, {}, color});
+    }
+
+    // The texts in drawing order, with their positions.
+    std::vector<CanvasOp> texts() const {
+        std::vector<CanvasOp> out;
+        for (const auto& op : ops)
+            if (op.kind == CanvasOp::Text) out.push_back(op);
+        return out;
+    }
+    std::size_t count(CanvasOp::Kind kind) const {
+        std::size_t n = 0;
+        for (const auto& op : ops) n += op.kind == kind ? 1 : 0;
+        return n;
+    }
+    void clear() { ops.clear(); }
+
+    std::vector<CanvasOp> ops;
+    ColorNumber pen = kBlack;
+};
+
+}  // namespace tuner::testing
