@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/canvas.h"
+#include "common/fp.h"  // FloatError, raised by the computations below
 #include "common/state.h"
 
 namespace tuner {

@@ -11,14 +11,27 @@ namespace tuner {
 // Fixed-point text of value: rounded half away from zero (on the exact value of
 // the double) to `decimals` places, "." as separator, right-aligned in `width`
 // by leading blanks, never cut. Magnitudes of 1e36 and more take the exponent
-// form " d.dddE+dddd".
+// form " d.dddE+dddd" with width - 8 significant digits (at least 2, at most
+// 18), rounded the same way. With 0 decimals there is no point. A value that
+// is not finite raises FloatError (overflow for an infinity, invalid for NaN).
 std::string formatFixed(double value, int width, int decimals);
 
-// Normalises a typed entry text to formatFixed(value, 6, 2).
-// Throws FloatError (overflow) when the value lies beyond double range.
+// Normalises a typed entry text to formatFixed(value, 6, 2). A text that,
+// without its outer blanks and with "," read as ".", is one complete number
+// (sign, digits with at least one mantissa digit, fraction, exponent) has that
+// number's value, correctly rounded. Any other text is split at its first "."
+// or "," and read piece by piece: integer value plus fraction value / 10^k
+// (k = length of the fraction text); a malformed piece reads as the whole
+// number of its mantissa digits before the offending character. A zero result
+// is positive zero.
+// Throws FloatError (overflow) when the value lies beyond double range; a
+// value too small for a double is zero, no error.
 std::string conversie(std::string_view typed);
 
-// The value a normalised (formatFixed) text shows.
+// The value a normalised (formatFixed) text shows, read exactly as conversie
+// reads it. Throws FloatError (overflow) for a text showing a value beyond
+// double range: the exponent form of the largest doubles (from about
+// 1.75e308) rounds up to " 1.8E+0308".
 double entryValue(std::string_view normalised);
 
 }  // namespace tuner

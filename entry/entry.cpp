@@ -1,0 +1,300 @@
+#include "entry/entry.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <system_error>
+
+#include "common/fp.h"
+
+namespace tuner {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Fixed-point text
+
+// Magnitudes from here on are written in exponent form. The double nearest to
+// 1e36 lies above 10^36 and its predecessor below, so comparing with it tests
+// against the exact power.
+constexpr double kExponentFormFrom = 1e36;
+
+// Room for the exact decimal expansion of any double below 1e36: at most 36
+// integer digits, the point, and at most 1126 fraction digits (see
+// exactFractionDigits), which also covers the 309 digits of the largest
+// double written with no fraction.
+constexpr std::size_t kDigitBufferSize = 1200;
+
+// The number of fraction digits the exact decimal expansion of a finite,
+// non-negative double needs at most: a double m * 2^(e - 53) with an integer
+// m has no more than 53 - e binary, and so decimal, places.
+int exactFractionDigits(double magnitude) {
+    if (magnitude == 0.0) return 0;
+    int binaryExponent = 0;
+    std::frexp(magnitude, &binaryExponent);
+    return std::max(0, 53 - binaryExponent);
+}
+
+// Adds one unit in the last digit of text[first, end), skipping the point;
+// returns false when the carry runs out of the front (all nines).
+bool incrementDigits(std::string& text, std::size_t first) {
+    for (std::size_t i = text.size(); i-- > first;) {
+        if (text[i] == '.') continue;
+        if (text[i] != '9') {
+            ++text[i];
+            return true;
+        }
+        text[i] = '0';
+    }
+    return false;
+}
+
+void rightAlign(std::string& text, int width) {
+    if (width > 0 && text.size() < static_cast<std::size_t>(width))
+        text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+}
+
+// "-ddd.dd": the exact expansion of the magnitude rounded at `decimals`
+// places, halves away from zero. Rounding the magnitude up whenever the first
+// dropped digit of the exact expansion is 5 or more is exactly that rule.
+std::string fixedText(bool negative, double magnitude, int decimals) {
+    // Below 10^-(decimals + 1) every kept digit and the first dropped one are
+    // zero, so such a value writes like zero and needs no long expansion
+    // (the factor 0.5 covers the inexact power).
+    if (decimals < 300 && magnitude < 0.5 * std::pow(10.0, -(decimals + 1))) magnitude = 0.0;
+    std::array<char, kDigitBufferSize> buffer{};
+    const int precision = exactFractionDigits(magnitude);
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                         std::chars_format::fixed, precision);
+    assert(ec == std::errc{});
+    const std::string_view exact(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+    const std::size_t point = exact.find('.');
+    const std::string_view integerDigits = exact.substr(0, point);
+    const std::string_view fractionDigits =
+        point == std::string_view::npos ? std::string_view{} : exact.substr(point + 1);
+    const auto kept = static_cast<std::size_t>(decimals);
+
+    std::string text;
+    text.reserve((negative ? 1 : 0) + integerDigits.size() + 1 + kept);
+    if (negative) text += '-';
+    const std::size_t firstDigit = text.size();
+    text += integerDigits;
+    if (decimals > 0) {
+        text += '.';
+        text += fractionDigits.substr(0, kept);
+        if (fractionDigits.size() < kept) text.append(kept - fractionDigits.size(), '0');
+    }
+    const bool roundUp = kept < fractionDigits.size() && fractionDigits[kept] >= '5';
+    if (roundUp && !incrementDigits(text, firstDigit)) text.insert(firstDigit, 1, '1');
+    return text;
+}
+
+// " d.dddE+dddd" (or "-d.ddd..."), `significant` digits rounded halves away
+// from zero on the exact value. Only for magnitudes of 1e36 and more, which
+// are whole numbers, so the exact expansion has no fraction.
+std::string exponentText(bool negative, double magnitude, int significant) {
+    std::array<char, kDigitBufferSize> buffer{};
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                         std::chars_format::fixed, 0);
+    assert(ec == std::errc{});
+    const std::string_view exact(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+    const auto count = static_cast<std::size_t>(significant);
+    int exponent = static_cast<int>(exact.size()) - 1;
+
+    std::string mantissa(exact.substr(0, count));
+    if (exact[count] >= '5' && !incrementDigits(mantissa, 0)) {
+        // 9.99 became 10.0: one digit more in front, one power of ten more.
+        mantissa.insert(0, 1, '1');
+        mantissa.pop_back();
+        ++exponent;
+    }
+
+    std::array<char, 8> exponentDigits{};
+    const auto [expEnd, expEc] = std::to_chars(
+        exponentDigits.data(), exponentDigits.data() + exponentDigits.size(), exponent);
+    assert(expEc == std::errc{});
+    const std::string_view exponentView(exponentDigits.data(),
+                                        static_cast<std::size_t>(expEnd - exponentDigits.data()));
+
+    std::string text;
+    text.reserve(count + 9);
+    text += negative ? '-' : ' ';
+    text += mantissa[0];
+    text += '.';
+    text.append(mantissa, 1);
+    text += "E+";
+    if (exponentView.size() < 4) text.append(4 - exponentView.size(), '0');
+    text += exponentView;
+    return text;
+}
+
+// ---------------------------------------------------------------------------
+// Reading typed numbers
+
+// Exponents typed with more digits than this saturate: any value past it is
+// far outside double range either way, and the saturation keeps the decimal
+// bookkeeping below far from the limits of std::int64_t.
+constexpr std::int64_t kExponentCap = 1'000'000'000'000;
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A number as read from a text: digits * 10^scale, negated when `negative`.
+struct NumberReading {
+    std::string digits;  // the mantissa digits in order, leading zeros dropped
+    std::int64_t scale = 0;
+    std::size_t mantissaDigitCount = 0;  // leading zeros included
+    bool negative = false;
+    bool wellFormed = false;
+};
+
+// Reads one number: leading blanks, optional sign, digits, optionally a point
+// and digits, optionally "E"/"e", an optional sign and at least one digit, and
+// then the end of the text. A text that breaks this grammar is malformed and
+// reads as the whole number formed by the mantissa digits met before the
+// offending character, with no sign and no exponent.
+NumberReading readNumber(std::string_view text, bool commaIsPoint) {
+    NumberReading r;
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i == n) return r;  // empty, all blanks, or nothing after the sign
+
+    std::int64_t fractionDigitCount = 0;
+    auto readDigits = [&](bool inFraction) {
+        for (; i < n && isDigit(text[i]); ++i) {
+            ++r.mantissaDigitCount;
+            if (inFraction) ++fractionDigitCount;
+            if (!r.digits.empty() || text[i] != '0') r.digits += text[i];
+        }
+    };
+    readDigits(false);
+    if (i < n && (text[i] == '.' || (commaIsPoint && text[i] == ','))) {
+        ++i;
+        readDigits(true);
+    }
+
+    std::int64_t exponent = 0;
+    if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        bool exponentNegative = false;
+        if (i < n && (text[i] == '+' || text[i] == '-')) {
+            exponentNegative = text[i] == '-';
+            ++i;
+        }
+        if (i == n || !isDigit(text[i])) return r;
+        for (; i < n && isDigit(text[i]); ++i)
+            exponent = std::min(exponent * 10 + (text[i] - '0'), kExponentCap);
+        if (exponentNegative) exponent = -exponent;
+    }
+    if (i != n) return r;
+
+    r.scale = exponent - fractionDigitCount;
+    r.negative = negative;
+    r.wellFormed = true;
+    return r;
+}
+
+// The double nearest to digits * 10^scale (correctly rounded). Raises the
+// overflow error when that lies beyond double range; a value too small for a
+// double is zero, which is no error.
+double decimalValue(const std::string& digits, std::int64_t scale, bool negative) {
+    if (digits.empty()) return negative ? -0.0 : 0.0;
+    // Power of ten of the leading digit (digits has no leading zero).
+    const std::int64_t order = static_cast<std::int64_t>(digits.size()) - 1 + scale;
+    if (order > 310) raiseFpError(FpErrorKind::Overflow);
+    double magnitude = 0.0;
+    if (order >= -400) {  // below that lies far under the smallest subnormal
+        std::string text = digits;
+        std::array<char, 24> exponent{};
+        const auto [expEnd, expEc] =
+            std::to_chars(exponent.data(), exponent.data() + exponent.size(), scale);
+        assert(expEc == std::errc{});
+        text += 'e';
+        text.append(exponent.data(), expEnd);
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude,
+                                               std::chars_format::scientific);
+        assert(end == text.data() + text.size());
+        if (ec == std::errc::result_out_of_range) {
+            if (order >= 0) raiseFpError(FpErrorKind::Overflow);
+            magnitude = 0.0;
+        }
+    }
+    return negative ? -magnitude : magnitude;
+}
+
+// The value conversie shows for a typed text.
+double typedValue(std::string_view typed) {
+    // A text that, without its outer blanks and with "," read as ".", is one
+    // complete number with at least one mantissa digit has that number's
+    // value.
+    const std::size_t first = typed.find_first_not_of(' ');
+    if (first != std::string_view::npos) {
+        const std::string_view trimmed =
+            typed.substr(first, typed.find_last_not_of(' ') + 1 - first);
+        const NumberReading whole = readNumber(trimmed, true);
+        if (whole.wellFormed && whole.mantissaDigitCount > 0) {
+            const double value = decimalValue(whole.digits, whole.scale, whole.negative);
+            return value == 0.0 ? 0.0 : value;
+        }
+    }
+
+    // Any other text is read in two pieces: the integer text before the first
+    // "." or "," and the fraction text after it, each read on its own. The
+    // fraction's value is divided by 10^k, k being the length of the fraction
+    // text. The division is applied to the decimal exponent before the one
+    // rounding to double, so 10^k is never formed: a long fraction text of
+    // any content gives a tiny (or zero) fraction and never an overflow of
+    // its own; only a scaled fraction beyond double range raises one.
+    const std::size_t separator = typed.find_first_of(".,");
+    const std::string_view integerText = typed.substr(0, separator);
+    const std::string_view fractionText =
+        separator == std::string_view::npos ? std::string_view{} : typed.substr(separator + 1);
+
+    const NumberReading integerPart = readNumber(integerText, false);
+    const NumberReading fractionPart = readNumber(fractionText, false);
+    const double integerValue =
+        decimalValue(integerPart.digits, integerPart.scale, integerPart.negative);
+    const double fractionValue = decimalValue(
+        fractionPart.digits, fractionPart.scale - static_cast<std::int64_t>(fractionText.size()),
+        fractionPart.negative);
+
+    // A minus sign of a well-formed integer text applies to the fraction too.
+    const double value = integerPart.wellFormed && integerPart.negative
+                             ? fp::sub(integerValue, fractionValue)
+                             : fp::add(integerValue, fractionValue);
+    return value == 0.0 ? 0.0 : value;
+}
+
+}  // namespace
+
+std::string formatFixed(double value, int width, int decimals) {
+    if (!std::isfinite(value))
+        raiseFpError(std::isnan(value) ? FpErrorKind::Invalid : FpErrorKind::Overflow);
+    const bool negative = std::signbit(value);
+    const double magnitude = std::fabs(value);
+    std::string text = magnitude >= kExponentFormFrom
+                           ? exponentText(negative, magnitude, std::clamp(width - 8, 2, 18))
+                           : fixedText(negative, magnitude, std::max(decimals, 0));
+    rightAlign(text, width);
+    return text;
+}
+
+std::string conversie(std::string_view typed) {
+    return formatFixed(typedValue(typed), 6, 2);
+}
+
+double entryValue(std::string_view normalised) {
+    return typedValue(normalised);
+}
+
+}  // namespace tuner

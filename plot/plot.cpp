@@ -1,0 +1,325 @@
+#include "plot/plot.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numbers>
+#include <string>
+#include <string_view>
+
+#include "common/fp.h"
+#include "entry/entry.h"
+
+namespace tuner {
+
+namespace {
+
+constexpr double kInitialTilt = 1.2217304763960306;   // 70 deg
+constexpr double kInitialTurn = -1.8151424220741028;  // -104 deg
+constexpr std::int32_t kInitialShiftX = 70;
+constexpr std::int32_t kInitialShiftY = -30;
+constexpr double kInitialZoom = 3.0;
+
+constexpr double kAngleStep = std::numbers::pi / 90.0;  // 2 deg
+static_assert(kAngleStep == 0.03490658503988659);
+constexpr std::int32_t kShiftStep = 5;
+constexpr double kZoomStep = 0.1;
+constexpr double kZoomFloor = 0.1;
+
+// Pixel scale of the capacitor ranges and the window position of the plot.
+constexpr double kWidthPixels = 400.0;
+constexpr double kHeightPixels = 280.0;
+constexpr std::int64_t kOffsetX = 510;
+constexpr std::int64_t kOffsetY = 390;
+
+// Frame and clip window of the plot.
+constexpr int kFrameLeft = 484, kFrameTop = 100, kFrameRight = 1010, kFrameBottom = 700;
+constexpr std::int32_t kClipLeft = 500, kClipTop = 100, kClipRight = 1000, kClipBottom = 700;
+
+constexpr int kHeadingX = 190, kHeadingY = 280;
+constexpr int kRangeX = 250, kRange1Y = 275, kRange2Y = 290;
+constexpr int kPlaneNoteX = 505, kPlaneNoteY = 580;
+constexpr int kC2LabelLeft = 15;
+constexpr double kHeightAxisDivisor = 2.5;
+
+constexpr std::string_view kRangeBlanks =
+    "                                                                           ";
+static_assert(kRangeBlanks.size() == 75);
+constexpr std::string_view kHeadingBlanks = "                  ";
+static_assert(kHeadingBlanks.size() == 18);
+
+// What one plotted quantity draws.
+struct QuantityLayout {
+    std::string_view heading;
+    TResultGrid TCircuitState::*realRange;  // grid behind "Partea reala="
+    TResultGrid TCircuitState::*imagRange;  // grid behind "Partea imag.="
+    std::string_view heightLabel;
+    TResultGrid TCircuitState::*plotted;
+    TResultGrid TCircuitState::*scale;  // its gridMax scales every height
+    bool hasPlane;
+    double planeValue;
+    std::string_view planeNote;
+    int firstNode;  // surface nodes firstNode .. gridSize + 1 - firstNode
+};
+
+constexpr QuantityLayout kLayouts[4] = {
+    {"Curentul  I:", &TCircuitState::gridReI, &TCircuitState::gridImI, "Re(I)",
+     &TCircuitState::gridReI, &TCircuitState::gridReI, false, 0.0, "", 2},
+    {"Curentul  I:", &TCircuitState::gridReI, &TCircuitState::gridImI, "Im(I)",
+     &TCircuitState::gridImI, &TCircuitState::gridReI, false, 0.0, "", 2},
+    {"      Z are:", &TCircuitState::gridReZ, &TCircuitState::gridImZ, "Re(Z)",
+     &TCircuitState::gridReZ, &TCircuitState::gridReZ, true, 50.0, "Verde este planul Re(Z)=50 Ohm",
+     1},
+    {"      Z are:", &TCircuitState::gridReZ, &TCircuitState::gridImZ, "Im(Z)",
+     &TCircuitState::gridImZ, &TCircuitState::gridReZ, true, 0.0, "Verde este planul Im(Z)=0 Ohm",
+     1},
+};
+
+const QuantityLayout* layoutOf(char quantity) {
+    if (quantity < '1' || quantity > '4') return nullptr;
+    return &kLayouts[quantity - '1'];
+}
+
+// The truncated pixel offset of a scaled coordinate. Every value reaching
+// here is finite (the checked operations see to that), but it may lie far
+// beyond the 32-bit range, where a plain conversion would be undefined.
+// Offsets are therefore limited to +-2^53 (exact in both double and int64)
+// and the position is formed in 64-bit arithmetic; a result beyond the
+// 32-bit range becomes the nearest 32-bit limit (toPixel), which lies far
+// outside the clip window, so such a point is simply not drawn. Within range
+// the conversion truncates towards zero (-21.05 gives -21).
+std::int64_t truncatedOffset(double scaled) {
+    constexpr double kLimit = 9007199254740992.0;  // 2^53
+    if (scaled > kLimit) scaled = kLimit;
+    if (scaled < -kLimit) scaled = -kLimit;
+    return static_cast<std::int64_t>(scaled);
+}
+
+std::int32_t toPixel(std::int64_t position) {
+    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+    if (position < lo) return static_cast<std::int32_t>(lo);
+    if (position > hi) return static_cast<std::int32_t>(hi);
+    return static_cast<std::int32_t>(position);
+}
+
+bool inClip(Pixel p) {
+    return inClipWindow(p.x, p.y);
+}
+
+std::string rangeLine(std::string_view caption, const TResultGrid& grid) {
+    std::string line(caption);
+    line += formatFixed(grid.gridMin, 9, 6);
+    line += "...";
+    line += formatFixed(grid.gridMax, 9, 6);
+    return line;
+}
+
+// A mesh over nodes lo..hi in both directions: first the lines along C2,
+// then those along C1, each as separate segments drawn only when both ends
+// lie in the clip window. Along a line the end of one segment is the start of
+// the next, so each node is projected once per line; the projection is
+// deterministic, so this gives the same pixels and raises at the same node as
+// projecting both ends of every segment afresh.
+template <class NodeHeight>
+void drawMesh(ICanvas& canvas, const TProjection& projection, const TViewState& view,
+              const TCircuitState& state, int lo, int hi, NodeHeight nodeZ) {
+    if (hi <= lo) return;
+    auto node = [&](int i, int j) {
+        const double c1 = fp::add(state.c1Min, fp::mul(static_cast<double>(i - 1), state.c1Step));
+        const double c2 = fp::add(state.c2Min, fp::mul(static_cast<double>(j - 1), state.c2Step));
+        const double z = nodeZ(i, j);
+        return projectPoint(projection, view, state, c1, c2, z);
+    };
+    auto segment = [&canvas](Pixel from, Pixel to) {
+        if (inClip(from) && inClip(to)) {
+            canvas.moveTo(from.x, from.y);
+            canvas.lineTo(to.x, to.y);
+        }
+    };
+    for (int i = lo; i <= hi; ++i) {
+        Pixel from = node(i, lo);
+        for (int j = lo; j < hi; ++j) {
+            const Pixel to = node(i, j + 1);
+            segment(from, to);
+            from = to;
+        }
+    }
+    for (int j = lo; j <= hi; ++j) {
+        Pixel from = node(lo, j);
+        for (int i = lo; i < hi; ++i) {
+            const Pixel to = node(i + 1, j);
+            segment(from, to);
+            from = to;
+        }
+    }
+}
+
+}  // namespace
+
+void resetView(TViewState& view) {
+    view.tiltAngle = kInitialTilt;
+    view.turnAngle = kInitialTurn;
+    view.shiftX = kInitialShiftX;
+    view.shiftY = kInitialShiftY;
+    view.zoom = kInitialZoom;
+}
+
+TProjection makeProjection(const TViewState& view) {
+    const double turnQuarter = view.turnAngle + std::numbers::pi / 2.0;
+    const double cosTilt = std::cos(view.tiltAngle);
+    return {
+        std::cos(turnQuarter),
+        std::sin(turnQuarter),
+        0.0,
+        cosTilt * std::cos(view.turnAngle),
+        cosTilt * std::sin(view.turnAngle),
+        std::sin(view.tiltAngle),
+    };
+}
+
+double nodeHeight(double value, double scaleMax, double c1Max, double zoom) {
+    return fp::div(fp::div(fp::mul(value, c1Max), scaleMax), zoom);
+}
+
+Pixel projectPoint(const TProjection& projection, const TViewState& view,
+                   const TCircuitState& state, double c1, double c2, double z) {
+    const double p =
+        fp::add(fp::add(fp::mul(projection.horizC1, c1), fp::mul(projection.horizC2, c2)),
+                fp::mul(projection.horizZ, z));
+    const double q =
+        fp::add(fp::add(fp::mul(projection.vertC1, c1), fp::mul(projection.vertC2, c2)),
+                fp::mul(projection.vertZ, z));
+    const double sx =
+        fp::mul(fp::div(fp::sub(p, state.c1Min), fp::sub(state.c1Max, state.c1Min)), kWidthPixels);
+    const std::int64_t x = truncatedOffset(sx) + view.shiftX + kOffsetX;
+    const double sy =
+        fp::mul(fp::div(fp::sub(q, state.c2Min), fp::sub(state.c2Max, state.c2Min)), kHeightPixels);
+    const std::int64_t y = view.shiftY + kOffsetY - truncatedOffset(sy);
+    return {toPixel(x), toPixel(y)};
+}
+
+bool inClipWindow(std::int32_t x, std::int32_t y) {
+    return kClipLeft < x && x < kClipRight && kClipTop < y && y < kClipBottom;
+}
+
+void desen1(ICanvas& canvas, const TCircuitState& state, const TViewState& view) {
+    canvas.rectangle(kFrameLeft, kFrameTop, kFrameRight, kFrameBottom);
+    const QuantityLayout* layout = layoutOf(view.quantity);
+    if (layout == nullptr) return;
+
+    canvas.textOut(kHeadingX, kHeadingY, layout->heading);
+    const TProjection projection = makeProjection(view);
+
+    canvas.textOut(kRangeX, kRange1Y, kRangeBlanks);
+    canvas.textOut(kRangeX, kRange2Y, kRangeBlanks);
+    canvas.textOut(kRangeX, kRange1Y, rangeLine("Partea reala=", state.*layout->realRange));
+    canvas.textOut(kRangeX, kRange2Y, rangeLine("Partea imag.=", state.*layout->imagRange));
+
+    const Pixel origin = projectPoint(projection, view, state, 0.0, 0.0, 0.0);
+    const bool originInside = inClip(origin);
+    if (originInside) canvas.textOut(origin.x, origin.y, ".");
+
+    auto axis = [&](double c1, double c2, double z, std::string_view label, int labelShift) {
+        const Pixel tip = projectPoint(projection, view, state, c1, c2, z);
+        if (!originInside || !inClip(tip)) return;
+        canvas.setPenColor(kAxisRed);
+        canvas.moveTo(origin.x, origin.y);
+        canvas.lineTo(tip.x, tip.y);
+        canvas.textOut(tip.x - labelShift, tip.y, label);
+        canvas.setPenColor(kBlack);
+    };
+    axis(state.c1Max, 0.0, 0.0, "C1", 0);
+    axis(0.0, state.c2Max, 0.0, "C2, C3", kC2LabelLeft);
+    axis(0.0, 0.0, fp::div(state.c2Max, kHeightAxisDivisor), layout->heightLabel, 0);
+
+    // Cells beyond the grid's room are never addressed, whatever gridSize says.
+    const int gridSize = state.gridSize < kGridRoom ? state.gridSize : kGridRoom;
+    const double scaleMax = (state.*layout->scale).gridMax;
+
+    if (layout->hasPlane) {
+        canvas.textOut(kPlaneNoteX, kPlaneNoteY, layout->planeNote);
+        canvas.setPenColor(kPlaneGreen);
+        const double planeValue = layout->planeValue;
+        try {
+            drawMesh(canvas, projection, view, state, 2, gridSize - 1, [&](int, int) {
+                return nodeHeight(planeValue, scaleMax, state.c1Max, view.zoom);
+            });
+        } catch (...) {
+            // A failing plane ends the drawing, but the pen still goes back to black.
+            canvas.setPenColor(kBlack);
+            throw;
+        }
+        canvas.setPenColor(kBlack);
+    }
+
+    const TResultGrid& grid = state.*layout->plotted;
+    const int lo = layout->firstNode;
+    drawMesh(canvas, projection, view, state, lo, gridSize + 1 - lo, [&](int i, int j) {
+        return nodeHeight(grid.cell(i, j), scaleMax, state.c1Max, view.zoom);
+    });
+}
+
+void applyViewControl(ViewControl control, TViewState& view, ICanvas& canvas) {
+    // The shifts wrap like the platform's unchecked 32-bit integers instead of
+    // overflowing (that would take some 400 million presses).
+    auto shift = [](std::int32_t& value, std::int32_t step) {
+        value = static_cast<std::int32_t>(static_cast<std::uint32_t>(value) +
+                                          static_cast<std::uint32_t>(step));
+    };
+    auto chooseQuantity = [&](char quantity, std::int32_t shiftY) {
+        view.quantity = quantity;
+        canvas.textOut(kHeadingX, kHeadingY, kHeadingBlanks);
+        view.shiftY = shiftY;
+    };
+    switch (control) {
+        case ViewControl::RotateUp:
+            view.tiltAngle += kAngleStep;
+            break;
+        case ViewControl::RotateDown:
+            view.tiltAngle -= kAngleStep;
+            break;
+        case ViewControl::RotateRight:
+            view.turnAngle += kAngleStep;
+            break;
+        case ViewControl::RotateLeft:
+            view.turnAngle -= kAngleStep;
+            break;
+        case ViewControl::MoveUp:
+            shift(view.shiftY, -kShiftStep);
+            break;
+        case ViewControl::MoveDown:
+            shift(view.shiftY, kShiftStep);
+            break;
+        case ViewControl::MoveLeft:
+            shift(view.shiftX, -kShiftStep);
+            break;
+        case ViewControl::MoveRight:
+            shift(view.shiftX, kShiftStep);
+            break;
+        case ViewControl::ZoomIn:
+            view.zoom -= kZoomStep;
+            if (view.zoom < kZoomFloor) view.zoom = kZoomFloor;
+            break;
+        case ViewControl::ZoomOut:
+            view.zoom = fp::add(view.zoom, kZoomStep);
+            break;
+        case ViewControl::InitialView:
+            resetView(view);
+            break;
+        case ViewControl::QuantityReI:
+            chooseQuantity('1', -30);
+            break;
+        case ViewControl::QuantityImI:
+            chooseQuantity('2', -160);
+            break;
+        case ViewControl::QuantityReZ:
+            chooseQuantity('3', -30);
+            break;
+        case ViewControl::QuantityImZ:
+            chooseQuantity('4', -160);
+            break;
+    }
+}
+
+}  // namespace tuner

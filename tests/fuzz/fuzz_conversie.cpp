@@ -1,0 +1,56 @@
+// Any typed text either overflows or normalises to a text that normalises to
+// itself again and reads back as the value it shows. The exceptions: " -0.00"
+// (a small negative value) reads as zero and normalises to "  0.00", and a
+// text showing a value beyond double range (the exponent form of the largest
+// doubles rounds up to " 1.8E+0308") overflows when read or normalised again.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "common/fp.h"
+#include "entry/entry.h"
+
+namespace {
+
+bool overflows(std::string_view text) {
+    try {
+        tuner::entryValue(text);
+    } catch (const tuner::FloatError& e) {
+        if (e.kind() != tuner::FpErrorKind::Overflow) std::abort();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view typed(reinterpret_cast<const char*>(data), size);
+    std::string normalised;
+    try {
+        normalised = tuner::conversie(typed);
+    } catch (const tuner::FloatError& e) {
+        if (e.kind() != tuner::FpErrorKind::Overflow) std::abort();
+        return 0;
+    }
+    if (normalised.size() < 6) std::abort();
+
+    if (overflows(normalised)) {
+        try {
+            tuner::conversie(normalised);
+        } catch (const tuner::FloatError& e) {
+            if (e.kind() != tuner::FpErrorKind::Overflow) std::abort();
+            return 0;
+        }
+        std::abort();
+    }
+
+    const std::string_view stable =
+        normalised == " -0.00" ? "  0.00" : std::string_view(normalised);
+    if (tuner::conversie(normalised) != stable) std::abort();
+    if (tuner::formatFixed(tuner::entryValue(normalised), 6, 2) != stable) std::abort();
+    return 0;
+}
