@@ -1,0 +1,71 @@
+#include "app/qt_controls.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <stdexcept>
+#include <string>
+
+namespace tuner {
+
+namespace {
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+template <class Widget, std::size_t N>
+void collect(QWidget& form, const char* prefix, std::array<Widget*, N>& into) {
+    for (std::size_t k = 1; k < N; ++k)
+        into[k] = form.findChild<Widget*>(QString::fromLatin1(prefix) + QString::number(k),
+                                          Qt::FindDirectChildrenOnly);
+}
+
+template <class Widget, std::size_t N>
+Widget& pick(const std::array<Widget*, N>& from, int number, const char* prefix) {
+    if (number > 0 && static_cast<std::size_t>(number) < N &&
+        from[static_cast<std::size_t>(number)])
+        return *from[static_cast<std::size_t>(number)];
+    throw std::out_of_range(std::string("no control ") + prefix + std::to_string(number));
+}
+
+}  // namespace
+
+QtControls::QtControls(QWidget& form) : form_(form) {
+    collect(form, "Edit", edits_);
+    collect(form, "Label", labels_);
+    collect(form, "RadioButton", radios_);
+}
+
+QLineEdit& QtControls::edit(int number) const {
+    return pick(edits_, number, "Edit");
+}
+QLabel& QtControls::label(int number) const {
+    return pick(labels_, number, "Label");
+}
+
+std::string QtControls::entryText(int number) const {
+    return edit(number).text().toStdString();
+}
+
+void QtControls::setEntryText(int number, std::string_view text) {
+    edit(number).setText(qs(text));
+}
+
+void QtControls::setLabelCaption(int number, std::string_view text) {
+    QLabel& l = label(number);
+    l.setText(qs(text));
+    l.adjustSize();
+}
+
+void QtControls::showControl(std::string_view name) {
+    QWidget* control = form_.findChild<QWidget*>(qs(name), Qt::FindDirectChildrenOnly);
+    if (!control) throw std::out_of_range("no control " + std::string(name));
+    control->show();
+}
+
+void QtControls::checkRadioButton(int radio) {
+    pick(radios_, radio, "RadioButton").setChecked(true);
+}
+
+}  // namespace tuner

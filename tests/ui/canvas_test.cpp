@@ -1,0 +1,191 @@
+// The drawing surface: opaque text, pen colours, rectangles, and a surface
+// that keeps what was drawn through repaints of the window.
+
+#include <QFontMetrics>
+#include <QTest>
+
+#include "app/qt_canvas.h"
+#include "tests/ui/window_support.h"
+
+namespace tuner::testing {
+namespace {
+
+QFont defaultFont() {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(11);
+    return font;
+}
+
+struct Canvas {
+    QtCanvas canvas{QSize(240, 80), 1.0, defaultFont()};
+    const QImage& image() {
+        canvas.finish();
+        return canvas.image();
+    }
+};
+
+struct OverwriteCase {
+    const char* name;
+    const char* earlier;
+    const char* later;
+};
+
+class OpaqueText : public ::testing::TestWithParam<OverwriteCase> {};
+
+// A later text covers its own box (advance x font height) and nothing more:
+// inside it the surface looks as if only the later text had been drawn, after
+// it the end of the earlier text stays.
+TEST_P(OpaqueText, LaterTextCoversTheEarlierOnlyAsFarAsItReaches) {
+    const auto [name, earlier, later] = GetParam();
+    Canvas both, laterOnly, earlierOnly;
+    both.canvas.textOut(10, 10, earlier);
+    both.canvas.textOut(10, 10, later);
+    laterOnly.canvas.textOut(10, 10, later);
+    earlierOnly.canvas.textOut(10, 10, earlier);
+
+    const QFontMetrics metrics(defaultFont());
+    const int height = metrics.height();
+    const QRect laterBox(10, 10, metrics.horizontalAdvance(QString::fromLatin1(later)), height);
+    const QRect earlierBox(10, 10, metrics.horizontalAdvance(QString::fromLatin1(earlier)), height);
+    const QRect rest(laterBox.right() + 1, 10, earlierBox.right() - laterBox.right(), height);
+
+    EXPECT_EQ(region(both.image(), laterBox), region(laterOnly.image(), laterBox));
+    EXPECT_EQ(region(both.image(), rest), region(earlierOnly.image(), rest));
+    EXPECT_GT(countPixels(both.image(), rest, isInk), 0);
+    // Opaque: the whole box of the earlier text is painted, and nothing below it.
+    EXPECT_EQ(countPixels(both.image(), earlierBox, [](QRgb p) { return qAlpha(p) != 255; }), 0);
+    EXPECT_EQ(countPixels(both.image(), QRect(10, 10 + height, earlierBox.width(), 1),
+                          [](QRgb p) { return qAlpha(p) != 0; }),
+              0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, OpaqueText,
+    ::testing::Values(OverwriteCase{"ShortOverLong", "MMMMMMMMMM", "ii"},
+                      OverwriteCase{"Blanks", "Partea reala= 0.000014", "       "},
+                      OverwriteCase{"ShorterLine", "R3=  11.20 miliOhm", "R3=   6.40"}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST(CanvasText, ARunOfBlanksErasesToWhite) {
+    Canvas c;
+    c.canvas.textOut(20, 20, "WWWWWW");
+    c.canvas.textOut(20, 20, "      ");
+    const QRect box(20, 20, QFontMetrics(defaultFont()).horizontalAdvance(QStringLiteral("      ")),
+                    QFontMetrics(defaultFont()).height());
+    EXPECT_EQ(countPixels(c.image(), box, isWhite), box.width() * box.height());
+}
+
+TEST(CanvasText, TextIsBlackWhateverThePenColour) {
+    Canvas c;
+    c.canvas.setPenColor(kAxisRed);
+    c.canvas.textOut(10, 10, "C2, C3");
+    c.canvas.moveTo(10, 40);
+    c.canvas.lineTo(60, 40);
+    const QRect box(10, 10, 60, 14);
+    EXPECT_GT(countPixels(c.image(), box, isInk), 10);
+    EXPECT_EQ(countPixels(c.image(), box, [](QRgb p) { return qRed(p) > qGreen(p) + 60; }), 0);
+    EXPECT_TRUE(hasColor(c.image().pixel(30, 40), 232, 3, 0));  // the pen is still red
+}
+
+struct PenCase {
+    ColorNumber color;
+    int red, green, blue;
+};
+
+class PenColour : public ::testing::TestWithParam<PenCase> {};
+
+// Colour numbers read red from the lowest byte, then green, then blue; lines
+// are one pixel wide and continue from where the last one ended.
+TEST_P(PenColour, LinesTakeTheExactColourOfTheColourNumber) {
+    const PenCase pc = GetParam();
+    Canvas c;
+    c.canvas.setPenColor(pc.color);
+    c.canvas.moveTo(5, 20);
+    c.canvas.lineTo(45, 20);
+    c.canvas.lineTo(45, 50);
+    const QImage& image = c.image();
+    for (const QPoint p : {QPoint(5, 20), QPoint(25, 20), QPoint(44, 20), QPoint(45, 35)})
+        EXPECT_TRUE(hasColor(image.pixel(p), pc.red, pc.green, pc.blue))
+            << p.x() << "," << p.y() << " is " << std::hex << image.pixel(p);
+    EXPECT_EQ(qAlpha(image.pixel(25, 19)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(25, 21)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, PenColour,
+                         ::testing::Values(PenCase{kBlack, 0, 0, 0}, PenCase{1000, 232, 3, 0},
+                                           PenCase{40000, 64, 156, 0},
+                                           PenCase{0x00FF8040, 0x40, 0x80, 0xFF}),
+                         [](const auto& c) { return "Colour" + std::to_string(c.param.color); });
+
+// A rectangle covers columns left .. right - 1 and rows top .. bottom - 1:
+// outlined with the pen, filled white over whatever was there.
+TEST(CanvasRectangle, OutlinesWithThePenAndFillsWhiteRightAndBottomExclusive) {
+    Canvas c;
+    c.canvas.moveTo(0, 13);
+    c.canvas.lineTo(40, 13);  // to be covered by the fill
+    c.canvas.rectangle(10, 10, 20, 16);
+    const QImage& image = c.image();
+    for (const QPoint p : {QPoint(10, 10), QPoint(19, 10), QPoint(10, 15), QPoint(19, 15),
+                           QPoint(15, 10), QPoint(15, 15), QPoint(10, 13), QPoint(19, 13)})
+        EXPECT_TRUE(hasColor(image.pixel(p), 0, 0, 0)) << p.x() << "," << p.y();
+    EXPECT_EQ(countPixels(image, QRect(11, 11, 8, 4), isWhite), 32);
+    for (const QPoint p : {QPoint(20, 11), QPoint(15, 16), QPoint(9, 11), QPoint(15, 9)})
+        EXPECT_EQ(qAlpha(image.pixel(p)), 0) << p.x() << "," << p.y();
+    EXPECT_TRUE(hasColor(image.pixel(25, 13), 0, 0, 0));  // the line outside stays
+}
+
+TEST(CanvasDensity, DrawsInDeviceIndependentPixelsOnADenseScreen) {
+    QtCanvas canvas(QSize(100, 50), 2.0, defaultFont());
+    canvas.rectangle(10, 10, 20, 16);
+    canvas.finish();
+    const QImage& image = canvas.image();
+    EXPECT_EQ(image.size(), QSize(200, 100));
+    EXPECT_EQ(image.devicePixelRatio(), 2.0);
+    EXPECT_TRUE(hasColor(image.pixel(20, 20), 0, 0, 0));
+    EXPECT_TRUE(hasColor(image.pixel(39, 31), 0, 0, 0));  // right edge, two device pixels wide
+    EXPECT_TRUE(hasColor(image.pixel(38, 31), 0, 0, 0));
+    EXPECT_TRUE(isWhite(image.pixel(30, 25)));
+    EXPECT_EQ(qAlpha(image.pixel(40, 25)), 0);
+}
+
+using RetainedSurface = WindowTest;
+
+// What was drawn stays on the window through a repaint; where nothing was
+// drawn the window's background shows.
+TEST_F(RetainedSurface, DrawingSurvivesHidingAndShowingTheWindow) {
+    QtCanvas& canvas = form->canvas();
+    canvas.rectangle(600, 200, 700, 260);
+    canvas.setPenColor(kAxisRed);
+    canvas.moveTo(600, 300);
+    canvas.lineTo(700, 300);
+    canvas.setPenColor(kBlack);
+    canvas.textOut(255, 60, "R1=   6.40 miliOhm");
+    canvas.finish();
+    form->update();
+    form->hide();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+
+    const QImage shown = form->grab().toImage();
+    EXPECT_TRUE(hasColor(shown.pixel(600, 200), 0, 0, 0));
+    EXPECT_TRUE(isWhite(shown.pixel(650, 230)));
+    EXPECT_TRUE(hasColor(shown.pixel(650, 300), 232, 3, 0));
+    EXPECT_GT(countPixels(shown, QRect(255, 60, 90, 13), isInk), 20);
+    EXPECT_EQ(shown.pixel(1015, 5), form->palette().color(QPalette::Window).rgb());
+}
+
+TEST_F(RetainedSurface, GrowsWithTheWindowAndKeepsWhatWasDrawn) {
+    QtCanvas& canvas = form->canvas();
+    canvas.rectangle(440, 250, 450, 260);
+    canvas.finish();
+    form->resize(1200, 800);
+    QApplication::processEvents();
+    canvas.rectangle(1150, 760, 1160, 770);
+    canvas.finish();
+    const QImage shown = form->grab().toImage();
+    EXPECT_TRUE(hasColor(shown.pixel(440, 250), 0, 0, 0));
+    EXPECT_TRUE(hasColor(shown.pixel(1150, 760), 0, 0, 0));
+}
+
+}  // namespace
+}  // namespace tuner::testing

@@ -1,0 +1,65 @@
+#include "tests/ui/window_support.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace tuner::testing {
+
+void WindowTest::SetUp() {
+    form = std::make_unique<TForm1>();
+    form->setErrorReporter([this](const QString& text) { errors << text; });
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void WindowTest::TearDown() {
+    form.reset();
+}
+
+QString WindowTest::entry(int number) const {
+    return control<QLineEdit>(qPrintable(QStringLiteral("Edit%1").arg(number)))->text();
+}
+
+void WindowTest::setEntry(int number, const QString& text) {
+    auto* edit = control<QLineEdit>(qPrintable(QStringLiteral("Edit%1").arg(number)));
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+void WindowTest::pressStart() {
+    QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
+}
+
+const QImage& WindowTest::surface() {
+    form->canvas().finish();
+    return form->canvas().image();
+}
+
+bool isInk(QRgb pixel) {
+    return qAlpha(pixel) == 255 && qGray(pixel) < 128;
+}
+
+bool isWhite(QRgb pixel) {
+    return pixel == qRgba(255, 255, 255, 255);
+}
+
+bool hasColor(QRgb pixel, int red, int green, int blue) {
+    return pixel == qRgba(red, green, blue, 255);
+}
+
+int countPixels(const QImage& image, const QRect& area, const std::function<bool(QRgb)>& test) {
+    const double ratio = image.devicePixelRatio();
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += test(image.pixel(qRound(x * ratio), qRound(y * ratio))) ? 1 : 0;
+    return count;
+}
+
+QImage region(const QImage& image, const QRect& area) {
+    const double ratio = image.devicePixelRatio();
+    return image.copy(QRect(area.topLeft() * ratio, area.size() * ratio));
+}
+
+}  // namespace tuner::testing

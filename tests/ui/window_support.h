@@ -1,0 +1,51 @@
+#pragma once
+// Helpers for the window tests: a shown main window whose error box is
+// replaced by a recorder, and pixel counting on drawn images.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "app/form1.h"
+
+class QAbstractButton;
+class QLineEdit;
+class QLabel;
+
+namespace tuner::testing {
+
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    template <class Widget = QWidget>
+    Widget* control(const char* name) const {
+        auto* widget = form->findChild<Widget*>(QString::fromLatin1(name));
+        if (!widget) ADD_FAILURE() << "no control " << name;
+        return widget;
+    }
+    QString entry(int number) const;
+    void setEntry(int number, const QString& text);
+    // A left click on START CALCULE, as the user makes it.
+    void pressStart();
+    // The drawing surface with any drawing under way finished.
+    const QImage& surface();
+
+    std::unique_ptr<TForm1> form;
+    QStringList errors;  // texts the error box would have shown
+};
+
+bool isInk(QRgb pixel);  // opaque and dark
+bool isWhite(QRgb pixel);
+bool hasColor(QRgb pixel, int red, int green, int blue);
+int countPixels(const QImage& image, const QRect& area, const std::function<bool(QRgb)>& test);
+// The pixels of `area`, in logical coordinates, as an image of their own.
+QImage region(const QImage& image, const QRect& area);
+
+}  // namespace tuner::testing
