@@ -227,11 +227,14 @@ void computeMutualInductances(TCircuitState& state) {
 }
 
 void drawMutualInductances(ICanvas& canvas, const TCircuitState& state) {
-    const std::array<double, 6> values = {state.M12, state.M13, state.M14,
-                                          state.M23, state.M24, state.M34};
+    // Scaled to microhenry before anything is drawn: a value that overflows
+    // on the way leaves the texts of the previous run untouched.
+    std::array<double, 6> microHenry = {state.M12, state.M13, state.M14,
+                                        state.M23, state.M24, state.M34};
+    for (double& value : microHenry) value = fp::mul(value, kMicro);
     canvas.textOut(kMutualHeadingX, kMutualHeadingY, kMutualHeading);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const LineText line(kMutualText[i], fp::mul(values[i], kMicro), 5, kMicroHenry);
+    for (std::size_t i = 0; i < microHenry.size(); ++i) {
+        const LineText line(kMutualText[i], microHenry[i], 5, kMicroHenry);
         canvas.textOut(kMutualX, kMutualY[i], line.view());
     }
 }

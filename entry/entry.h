@@ -24,14 +24,13 @@ std::string formatFixed(double value, int width, int decimals);
 // (k = length of the fraction text); a malformed piece reads as the whole
 // number of its mantissa digits before the offending character. A zero result
 // is positive zero.
-// Throws FloatError (overflow) when the value lies beyond double range; a
-// value too small for a double is zero, no error.
+// Throws FloatError (overflow) when the value, or the text that shows it,
+// lies beyond double range (the largest doubles, from about 1.75e308, would
+// show as " 1.8E+0308"); a value too small for a double is zero, no error.
 std::string conversie(std::string_view typed);
 
 // The value a normalised (formatFixed) text shows, read exactly as conversie
-// reads it. Throws FloatError (overflow) for a text showing a value beyond
-// double range: the exponent form of the largest doubles (from about
-// 1.75e308) rounds up to " 1.8E+0308".
+// reads it. Every text conversie returns reads back without error.
 double entryValue(std::string_view normalised);
 
 }  // namespace tuner

@@ -58,8 +58,6 @@ const std::vector<TypedCase>& typedCases() {
         {"-0.001", " -0.00"},          // not zero, so it keeps its sign
         {" 1.0E+0040", " 1.0E+0040"},  // the exponent form reads back
         {"-1.0E+0040", "-1.0E+0040"},
-        {"1.7976931348623157e308", " 1.8E+0308"},
-        {"1.7976931348623158e308", " 1.8E+0308"},  // still rounds to the largest double
         {"1e-400", "  0.00"},                      // too small for a double: zero, no error
         {"-1e-400", "  0.00"},
         {"1e-99999999999999999999", "  0.00"},
@@ -120,6 +118,8 @@ TEST(Conversie, OverflowsBeyondDoubleRange) {
         "-1e400",
         "1e309",
         "1.8e308",
+        "1.76e308",                // in range, but it shows as " 1.8E+0308", which is not
+        "1.7976931348623157e308",  // the largest double shows as " 1.8E+0308" too
         "1,8e308",
         "1.7976931348623159e308",  // past the largest double by more than half a step
         "1e99999999999999999999",
@@ -232,14 +232,11 @@ TEST(EntryValue, ReadsNormalisedTexts) {
     EXPECT_FALSE(std::signbit(entryValue(" -0.00")));
 }
 
-// The exponent form of the largest doubles rounds past the largest double:
-// such a normalised text shows a value beyond double range, so reading it,
-// or normalising it again, overflows.
-TEST(EntryValue, OverflowsForTheRoundedUpLargestDoubles) {
-    const std::string shown = conversie("1.76e308");
-    ASSERT_EQ(shown, " 1.8E+0308");
-    expectOverflow([&] { return entryValue(shown); }, "entryValue");
-    expectOverflow([&] { return conversie(shown); }, "conversie");
+// The exponent form of the largest doubles rounds past the largest double;
+// such a text shows a value beyond double range and cannot be read back.
+TEST(EntryValue, OverflowsForTextsBeyondDoubleRange) {
+    expectOverflow([] { return entryValue(" 1.8E+0308"); }, "entryValue");
+    expectOverflow([] { return conversie(" 1.8E+0308"); }, "conversie");
 }
 
 // Normalising a normalised text gives it back, and the value read from it
@@ -286,7 +283,6 @@ TEST(Normalisation, IsStableOnTypedTexts) {
     for (const auto* table : {&typedCases(), &piecewiseCases()}) {
         for (const auto& c : *table) {
             const std::string once = conversie(c.typed);
-            if (once == " 1.8E+0308") continue;  // see OverflowsForTheRoundedUpLargestDoubles
             EXPECT_EQ(conversie(once), once == " -0.00" ? "  0.00" : once) << c.typed;
         }
     }

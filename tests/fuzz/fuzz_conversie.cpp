@@ -1,8 +1,6 @@
 // Any typed text either overflows or normalises to a text that normalises to
-// itself again and reads back as the value it shows. The exceptions: " -0.00"
-// (a small negative value) reads as zero and normalises to "  0.00", and a
-// text showing a value beyond double range (the exponent form of the largest
-// doubles rounds up to " 1.8E+0308") overflows when read or normalised again.
+// itself again and reads back as the value it shows. The one exception:
+// " -0.00" (a small negative value) reads as zero and normalises to "  0.00".
 
 #include <cstddef>
 #include <cstdint>
@@ -38,15 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (normalised.size() < 6) std::abort();
 
-    if (overflows(normalised)) {
-        try {
-            tuner::conversie(normalised);
-        } catch (const tuner::FloatError& e) {
-            if (e.kind() != tuner::FpErrorKind::Overflow) std::abort();
-            return 0;
-        }
-        std::abort();
-    }
+    if (overflows(normalised)) std::abort();
 
     const std::string_view stable =
         normalised == " -0.00" ? "  0.00" : std::string_view(normalised);

@@ -167,15 +167,17 @@ TEST_F(DrawingTest, MeshRunsAlongC2ThenAlongC1OverItsNodeRange) {
         const std::size_t perDirection =
             static_cast<std::size_t>((c.hi - c.lo + 1) * (c.hi - c.lo));
         ASSERT_EQ(surface.size(), 2 * perDirection);
-        const int lo = c.lo, hi = c.hi;
-        EXPECT_EQ(surface.front(), (Segment{node(lo, lo), node(lo, lo + 1), kBlack}));
-        EXPECT_EQ(surface[perDirection - 1], (Segment{node(hi, hi - 1), node(hi, hi), kBlack}));
-        EXPECT_EQ(surface[perDirection], (Segment{node(lo, lo), node(lo + 1, lo), kBlack}));
-        EXPECT_EQ(surface.back(), (Segment{node(hi - 1, hi), node(hi, hi), kBlack}));
-        // Along C1 at a fixed C2 index the segments join into one polyline.
-        for (std::size_t k = perDirection; k + 1 < perDirection + static_cast<std::size_t>(hi - lo);
-             ++k)
-            EXPECT_EQ(surface[k].to, surface[k + 1].from) << "segment " << k;
+        // Every segment in its place: C1 index outer and C2 inner along C2,
+        // then C2 index outer and C1 inner along C1.
+        std::vector<Segment> expected;
+        for (int i = c.lo; i <= c.hi; ++i)
+            for (int j = c.lo; j < c.hi; ++j)
+                expected.push_back({node(i, j), node(i, j + 1), kBlack});
+        for (int j = c.lo; j <= c.hi; ++j)
+            for (int i = c.lo; i < c.hi; ++i)
+                expected.push_back({node(i, j), node(i + 1, j), kBlack});
+        for (std::size_t k = 0; k < expected.size(); ++k)
+            ASSERT_EQ(surface[k], expected[k]) << "segment " << k;
     }
 }
 

@@ -1,0 +1,88 @@
+#include "sweep/sweep.h"
+
+#include "common/fp.h"
+#include "network/mesh_kernels.h"
+#include "network/network.h"
+
+namespace tuner {
+
+namespace {
+
+void track(TResultGrid& grid, double value) {
+    if (value > grid.gridMax) grid.gridMax = value;
+    if (value < grid.gridMin) grid.gridMin = value;
+}
+
+// One setting: solved unchecked, and replayed checked only when the guard
+// shows a fault, so that the error is raised at the operation where it occurs
+// (see network/mesh_kernels.h for why the guard misses none and why the
+// replay then raises). Were the replay ever to finish, its results would be
+// those of the same operations, so they are returned as they are.
+[[gnu::noinline, gnu::cold]] InputQuantities replayChecked(TCircuitState& state) {
+    meshkernel::CheckedOps checked;
+    meshkernel::fill(state, state.windingR, checked);
+    meshkernel::eliminate(state.mesh, checked);
+    return meshkernel::input(state.mesh, checked);
+}
+
+InputQuantities solveSetting(TCircuitState& state) {
+    meshkernel::UncheckedOps ops;
+    meshkernel::fill(state, state.windingR, ops);
+    meshkernel::eliminate(state.mesh, ops);
+    const InputQuantities q = meshkernel::input(state.mesh, ops);
+    if (!ops.faulted()) [[likely]]
+        return q;
+    return replayChecked(state);
+}
+
+}  // namespace
+
+void runSweep(TCircuitState& state) {
+    state.gridSize = kGridSize;
+    const double steps = static_cast<double>(state.gridSize);
+    state.c1Step = fp::div(fp::sub(state.c1Max, state.c1Min), steps);
+    state.c2Step = fp::div(fp::sub(state.c2Max, state.c2Min), steps);
+
+    state.gridReI.gridMax = -1e6;
+    state.gridReI.gridMin = 1e6;
+    state.gridImI.gridMax = -1e5;
+    state.gridImI.gridMin = 1e5;
+    // The impedance trackers start afresh with every sweep: 0 until the first
+    // setting is solved, which then sets both its maximum and its minimum, so
+    // that they hold exactly the extremes of this sweep's stored cells. A sweep
+    // that fails at its first setting leaves them at 0, as in a fresh window;
+    // they never hold an infinity.
+    state.gridReZ.gridMax = 0.0;
+    state.gridReZ.gridMin = 0.0;
+    state.gridImZ.gridMax = 0.0;
+    state.gridImZ.gridMin = 0.0;
+    bool first = true;
+
+    for (int i = 1; i <= state.gridSize; ++i) {
+        state.c1 = fp::add(state.c1Min, fp::mul(static_cast<double>(i - 1), state.c1Step));
+        for (int j = 1; j <= state.gridSize; ++j) {
+            state.c2 = fp::add(state.c2Min, fp::mul(static_cast<double>(j - 1), state.c2Step));
+            state.c3 = state.c2;
+
+            const InputQuantities q = solveSetting(state);
+
+            state.gridReI.cell(i, j) = q.reI;
+            state.gridImI.cell(i, j) = q.imI;
+            state.gridReZ.cell(i, j) = q.reZ;
+            state.gridImZ.cell(i, j) = q.imZ;
+
+            track(state.gridReI, q.reI);
+            track(state.gridImI, q.imI);
+            if (first) {
+                state.gridReZ.gridMax = state.gridReZ.gridMin = q.reZ;
+                state.gridImZ.gridMax = state.gridImZ.gridMin = q.imZ;
+                first = false;
+            } else {
+                track(state.gridReZ, q.reZ);
+                track(state.gridImZ, q.imZ);
+            }
+        }
+    }
+}
+
+}  // namespace tuner

@@ -1,0 +1,100 @@
+// The unchecked elimination's guard on hand-made systems whose faults hide
+// where nothing else would notice them: a quotient that overflows only in a
+// normalised pivot row (which nothing reads again), or a squared magnitude that
+// overflows to an infinity which then turns every quotient into a harmless 0.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <optional>
+
+#include "common/fp.h"
+#include "network/mesh_kernels.h"
+
+namespace tuner::testing {
+namespace {
+
+// Unit diagonal, b6 = 70, the rest 0: nothing faults.
+TMeshSystem unitSystem() {
+    TMeshSystem a{};
+    for (int k = 1; k <= 6; ++k) a.re(k, k) = 1.0;
+    a.bRe(6) = 70.0;
+    return a;
+}
+
+struct GuardCase {
+    const char* name;
+    std::function<void(TMeshSystem&)> change;
+    std::optional<FpErrorKind> kind;  // what the checked run raises, if anything
+};
+
+const GuardCase kGuardCases[] = {
+    {"no fault, all entries complex",
+     [](TMeshSystem& a) {
+         for (int r = 1; r <= 6; ++r)
+             for (int c = 1; c <= 6; ++c) {
+                 a.re(r, c) += 0.25 * r - 0.5 * c;
+                 a.im(r, c) = (r == c ? 3.0 : 0.0) + 0.125 * r * c;
+             }
+         a.bIm(6) = -12.0;
+     },
+     std::nullopt},
+    // m = 1e-320: the rows below scale back to about 1, but 1/m in the first
+    // normalised row overflows.
+    {"overflow only in a normalised pivot row",
+     [](TMeshSystem& a) {
+         a.re(1, 1) = 1e-160;
+         a.re(1, 2) = 1.0;
+     },
+     FpErrorKind::Overflow},
+    {"overflow only in a normalised right-hand side",
+     [](TMeshSystem& a) {
+         a.re(1, 1) = 1e-160;
+         a.bRe(1) = 1.0;
+     },
+     FpErrorKind::Overflow},
+    // I = 7e161 is finite, |I|^2 is not; 70 I / |I|^2 would be a finite 0.
+    {"squared magnitude of I overflows", [](TMeshSystem& a) { a.re(6, 6) = 1e-160; },
+     FpErrorKind::Overflow},
+    {"zero third pivot",
+     [](TMeshSystem& a) {
+         a.re(3, 3) = 0.0;
+         a.re(3, 4) = 1.0;
+         a.re(4, 3) = 1.0;
+     },
+     FpErrorKind::DivisionByZero},
+    {"zero input impedance: 0/0", [](TMeshSystem& a) { a.re(6, 6) = 0.0; }, FpErrorKind::Invalid},
+};
+
+TEST(MeshGuard, ShowsAFaultExactlyWhenTheCheckedRunRaises) {
+    for (const GuardCase& g : kGuardCases) {
+        SCOPED_TRACE(g.name);
+        TMeshSystem fast = unitSystem();
+        g.change(fast);
+        TMeshSystem checked = fast;
+
+        meshkernel::UncheckedOps ops;
+        meshkernel::eliminate(fast, ops);
+        const InputQuantities fastQ = meshkernel::input(fast, ops);
+
+        std::optional<FpErrorKind> raised;
+        InputQuantities checkedQ{};
+        try {
+            meshkernel::CheckedOps checkedOps;
+            meshkernel::eliminate(checked, checkedOps);
+            checkedQ = meshkernel::input(checked, checkedOps);
+        } catch (const FloatError& e) {
+            raised = e.kind();
+        }
+        EXPECT_EQ(raised, g.kind);
+        EXPECT_EQ(ops.faulted(), raised.has_value());
+        if (!raised) {
+            EXPECT_EQ(std::memcmp(&fast, &checked, sizeof fast), 0);
+            EXPECT_EQ(std::memcmp(&fastQ, &checkedQ, sizeof fastQ), 0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tuner::testing

@@ -1,0 +1,67 @@
+// The sweep allocates nothing: this binary replaces the global operator new
+// with a counting one and runs whole sweeps between two readings of the count.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "sweep/sweep.h"
+#include "tests/network/network_fixtures.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace tuner::testing {
+namespace {
+
+TEST(SweepAllocation, CountingAllocatorSeesAllocations) {
+    const long before = allocations.load();
+    auto p = std::make_unique<int>(7);
+    EXPECT_EQ(allocations.load() - before, 1);
+}
+
+TEST(SweepAllocation, WholeSweepsAllocateNothing) {
+    auto s = defaultEntriesState();
+    auto worked = workedExampleState();
+    worked->c1Min = 50.0 / 1e12;
+    worked->c1Max = 1000.0 / 1e12;
+    worked->c2Min = 320.0 / 1e12;
+    worked->c2Max = 25.0 / 1e12;
+
+    const long before = allocations.load();
+    runSweep(*s);
+    runSweep(*s);
+    runSweep(*worked);
+    const long after = allocations.load();
+    EXPECT_EQ(after - before, 0);
+    EXPECT_NE(s->gridReI.cell(50, 50), 0.0);
+    EXPECT_NE(worked->gridReI.cell(50, 50), 0.0);
+}
+
+}  // namespace
+}  // namespace tuner::testing
