@@ -61,7 +61,8 @@ void Calculator::validare() {
     for (int k = 1; k <= 5; ++k) s.coil(k).diameter = value(kDiameterEntry[k - 1]) / 10.0;
 
     computeSelfInductances(s);
-    for (int k = 1; k <= 5; ++k) controls_.setLabelCaption(k + 1, inductanceCaption(k, s.coil(k).inductance));
+    for (int k = 1; k <= 5; ++k)
+        controls_.setLabelCaption(k + 1, inductanceCaption(k, s.coil(k).inductance));
 
     computeMutualInductances(s);
     drawMutualInductances(canvas_, s);
@@ -76,7 +77,9 @@ void Calculator::validare() {
     s.antennaX = value(13);
 }
 
-void Calculator::desen1() { tuner::desen1(canvas_, *calcState_, viewState_); }
+void Calculator::desen1() {
+    tuner::desen1(canvas_, *calcState_, viewState_);
+}
 
 void Calculator::viewControlPressed(ViewControl control) {
     applyViewControl(control, viewState_, canvas_);

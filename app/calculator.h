@@ -15,7 +15,7 @@
 namespace tuner {
 
 class Calculator {
-public:
+  public:
     Calculator(IControls& controls, ICanvas& canvas);
 
     // One press of "START CALCULE". Throws FloatError where a step fails;
@@ -34,7 +34,7 @@ public:
     const TViewState& viewState() const { return viewState_; }
     TViewState& viewState() { return viewState_; }
 
-private:
+  private:
     IControls& controls_;
     ICanvas& canvas_;
     std::unique_ptr<TCircuitState> calcState_;  // allocated once, all zero

@@ -27,7 +27,7 @@ constexpr Rgb rgbOf(ColorNumber c) {
 }
 
 class ICanvas {
-public:
+  public:
     virtual ~ICanvas() = default;
     // Outline with the pen, fill with the white brush. Right and bottom are
     // exclusive, as on the platform this program was designed for.

@@ -9,7 +9,7 @@
 namespace tuner {
 
 class IControls {
-public:
+  public:
     virtual ~IControls() = default;
     virtual std::string entryText(int edit) const = 0;
     virtual void setEntryText(int edit, std::string_view text) = 0;

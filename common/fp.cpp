@@ -2,6 +2,8 @@
 
 namespace tuner {
 
-void raiseFpError(FpErrorKind kind) { throw FloatError(kind); }
+void raiseFpError(FpErrorKind kind) {
+    throw FloatError(kind);
+}
 
 }  // namespace tuner

@@ -16,7 +16,7 @@ namespace tuner {
 enum class FpErrorKind { DivisionByZero, Overflow, Invalid };
 
 class FloatError : public std::exception {
-public:
+  public:
     explicit FloatError(FpErrorKind kind) noexcept : kind_(kind) {}
     FpErrorKind kind() const noexcept { return kind_; }
     const char* what() const noexcept override {
@@ -31,7 +31,7 @@ public:
         return "Invalid floating point operation";
     }
 
-private:
+  private:
     FpErrorKind kind_;
 };
 
@@ -47,9 +47,15 @@ inline double checkedResult(double r) {
     raiseFpError(std::isnan(r) ? FpErrorKind::Invalid : FpErrorKind::Overflow);
 }
 
-inline double add(double a, double b) { return checkedResult(a + b); }
-inline double sub(double a, double b) { return checkedResult(a - b); }
-inline double mul(double a, double b) { return checkedResult(a * b); }
+inline double add(double a, double b) {
+    return checkedResult(a + b);
+}
+inline double sub(double a, double b) {
+    return checkedResult(a - b);
+}
+inline double mul(double a, double b) {
+    return checkedResult(a * b);
+}
 
 // 0/0 is an invalid operation, x/0 a division by zero.
 inline double div(double a, double b) {

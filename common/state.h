@@ -30,18 +30,18 @@ struct TResultGrid {
 };
 
 struct TCircuitState {
-    std::array<TCoil, 5> coils;        // L1 .. L5
-    std::array<double, 5> windingR;    // ohm, R1 .. R5
-    double L12, L23;                   // H
+    std::array<TCoil, 5> coils;           // L1 .. L5
+    std::array<double, 5> windingR;       // ohm, R1 .. R5
+    double L12, L23;                      // H
     double M12, M13, M14, M23, M24, M34;  // H
-    double antennaR, antennaX;         // ohm
-    double freq;                       // Hz
-    double omega;                      // rad/s
-    double c1Min, c1Max;               // F
-    double c2Min, c2Max;               // F, also the range of C3
+    double antennaR, antennaX;            // ohm
+    double freq;                          // Hz
+    double omega;                         // rad/s
+    double c1Min, c1Max;                  // F
+    double c2Min, c2Max;                  // F, also the range of C3
     int gridSize;
-    double c1Step, c2Step;             // F
-    double c1, c2, c3;                 // F, the setting being solved
+    double c1Step, c2Step;  // F
+    double c1, c2, c3;      // F, the setting being solved
     TMeshSystem mesh;
     TResultGrid gridReI, gridImI, gridReZ, gridImZ;
 

@@ -37,21 +37,21 @@ void desen1(ICanvas& canvas, const TCircuitState& state, const TViewState& view)
 
 // The fifteen view controls, Button2 .. Button12 then RadioButton1 .. 4.
 enum class ViewControl {
-    RotateUp,       // Button2  "Rotire in sus"
-    RotateDown,     // Button3  "Rotire in jos"
-    RotateRight,    // Button4  "Rotire dreapta"
-    RotateLeft,     // Button5  "Rotire stanga"
-    MoveUp,         // Button6  "Sus"
-    MoveDown,       // Button7  "Jos"
-    MoveLeft,       // Button8  "Stanga"
-    MoveRight,      // Button9  "Dreapta"
-    ZoomIn,         // Button10 "Zoom +"
-    ZoomOut,        // Button11 "Zoom -"
-    InitialView,    // Button12 "Valorile initiale"
-    QuantityReI,    // RadioButton1
-    QuantityImI,    // RadioButton2
-    QuantityReZ,    // RadioButton3
-    QuantityImZ,    // RadioButton4
+    RotateUp,     // Button2  "Rotire in sus"
+    RotateDown,   // Button3  "Rotire in jos"
+    RotateRight,  // Button4  "Rotire dreapta"
+    RotateLeft,   // Button5  "Rotire stanga"
+    MoveUp,       // Button6  "Sus"
+    MoveDown,     // Button7  "Jos"
+    MoveLeft,     // Button8  "Stanga"
+    MoveRight,    // Button9  "Dreapta"
+    ZoomIn,       // Button10 "Zoom +"
+    ZoomOut,      // Button11 "Zoom -"
+    InitialView,  // Button12 "Valorile initiale"
+    QuantityReI,  // RadioButton1
+    QuantityImI,  // RadioButton2
+    QuantityReZ,  // RadioButton3
+    QuantityImZ,  // RadioButton4
 };
 
 // Applies one press of a view control to the view (a quantity choice also

@@ -22,7 +22,7 @@ using testing::FakeControls;
 using testing::RecordingCanvas;
 
 class RunTest : public ::testing::Test {
-protected:
+  protected:
     FakeControls controls;
     RecordingCanvas canvas;
     Calculator calc{controls, canvas};
@@ -69,39 +69,71 @@ TEST_F(RunTest, DefaultRunShowsEverythingInItsOrder) {
     for (int r = 1; r <= 4; ++r) expectedStart.push_back("show RadioButton" + std::to_string(r));
     expectedStart.push_back("check 1");
     ASSERT_GE(controls.log.size(), expectedStart.size());
-    EXPECT_EQ(std::vector<std::string>(controls.log.begin(),
-                                       controls.log.begin() + static_cast<long>(expectedStart.size())),
-              expectedStart);
+    EXPECT_EQ(
+        std::vector<std::string>(controls.log.begin(),
+                                 controls.log.begin() + static_cast<long>(expectedStart.size())),
+        expectedStart);
 
     // 2. Entries in the normalisation order, ties included, then the five captions.
     const std::vector<std::string> expectedRest = {
-        "Edit1=  4.00",   "Edit2=  3.00",   "Edit3=  7.00",   "Edit4=  4.00",
-        "Edit5=  0.00",   "Edit7= 14.25",   "Edit8= 50.00",   "Edit9=1000.00",
-        "Edit10= 25.00",  "Edit11=320.00",  "Edit12=200.00",  "Edit13=  0.00",
-        "Edit6= 50.00",   "Edit14= 50.00",  "Edit15= 50.00",  "Edit16= 60.00",
-        "Edit17= 25.00",  "Edit18= 27.00",  "Edit19= 20.00",  "Edit20= 47.00",
-        "Edit21= 47.00",  "Edit22=  0.00",
-        "Label2= L1  are  D=              ;  l=                ;  n=                   L1=   0.80 microH",
-        "Label3= L2  are  D=              ;  l=                ;  n=                   L2=   0.52 microH",
-        "Label4= L3  are  D=              ;  l=                ;  n=                   L3=   1.73 microH",
-        "Label5= L4  are  D=              ;  l=                ;  n=                   L4=   0.77 microH",
-        "Label6= L5  are  D=              ;  l=                ;  n=                   L5=   0.00 microH",
+        "Edit1=  4.00",
+        "Edit2=  3.00",
+        "Edit3=  7.00",
+        "Edit4=  4.00",
+        "Edit5=  0.00",
+        "Edit7= 14.25",
+        "Edit8= 50.00",
+        "Edit9=1000.00",
+        "Edit10= 25.00",
+        "Edit11=320.00",
+        "Edit12=200.00",
+        "Edit13=  0.00",
+        "Edit6= 50.00",
+        "Edit14= 50.00",
+        "Edit15= 50.00",
+        "Edit16= 60.00",
+        "Edit17= 25.00",
+        "Edit18= 27.00",
+        "Edit19= 20.00",
+        "Edit20= 47.00",
+        "Edit21= 47.00",
+        "Edit22=  0.00",
+        "Label2= L1  are  D=              ;  l=                ;  n=                   L1=   0.80 "
+        "microH",
+        "Label3= L2  are  D=              ;  l=                ;  n=                   L2=   0.52 "
+        "microH",
+        "Label4= L3  are  D=              ;  l=                ;  n=                   L3=   1.73 "
+        "microH",
+        "Label5= L4  are  D=              ;  l=                ;  n=                   L4=   0.77 "
+        "microH",
+        "Label6= L5  are  D=              ;  l=                ;  n=                   L5=   0.00 "
+        "microH",
     };
-    EXPECT_EQ(std::vector<std::string>(controls.log.begin() + static_cast<long>(expectedStart.size()),
-                                       controls.log.end()),
-              expectedRest);
+    EXPECT_EQ(
+        std::vector<std::string>(controls.log.begin() + static_cast<long>(expectedStart.size()),
+                                 controls.log.end()),
+        expectedRest);
 
     // 3. Texts on the surface: mutual inductances, resistances, then the plot.
     const std::vector<std::string> expectedTexts = {
-        "Inductantele mutuale sunt:", "M1-2= 0.21 microH",  "M1-3= 0.09 microH",
-        "M1-4= 0.11 microH",          "M2-3= 0.25 microH",  "M2-4= 0.13 microH",
-        "M3-4= 1.15 microH",          "R1=   6.40 miliOhm", "R2=   4.80 miliOhm",
-        "R3=  11.20 miliOhm",         "R4=   7.68 miliOhm", "R5=   0.00 miliOhm",
+        "Inductantele mutuale sunt:",
+        "M1-2= 0.21 microH",
+        "M1-3= 0.09 microH",
+        "M1-4= 0.11 microH",
+        "M2-3= 0.25 microH",
+        "M2-4= 0.13 microH",
+        "M3-4= 1.15 microH",
+        "R1=   6.40 miliOhm",
+        "R2=   4.80 miliOhm",
+        "R3=  11.20 miliOhm",
+        "R4=   7.68 miliOhm",
+        "R5=   0.00 miliOhm",
         "Curentul  I:",
     };
     auto texts = textsDrawn();
     ASSERT_GE(texts.size(), expectedTexts.size());
-    EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + static_cast<long>(expectedTexts.size())),
+    EXPECT_EQ(std::vector<std::string>(texts.begin(),
+                                       texts.begin() + static_cast<long>(expectedTexts.size())),
               expectedTexts);
     EXPECT_EQ(canvas.count(CanvasOp::Rectangle), 1u);
     EXPECT_GT(canvas.count(CanvasOp::LineTo), 2000u);
@@ -259,43 +291,90 @@ TEST_P(RunFailureTest, LeavesWhatWasDoneBeforeTheError) {
     EXPECT_EQ(controls.checkedRadio, 1);
 
     if (fc.lastNormalisedEntry != 0) {
-        const int order[] = {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 6, 14, 15, 16, 17, 18, 19, 20, 21, 22};
+        const int order[] = {1,  2, 3,  4,  5,  7,  8,  9,  10, 11, 12,
+                             13, 6, 14, 15, 16, 17, 18, 19, 20, 21, 22};
         bool before = true;
         for (int edit : order) {
             if (edit == fc.lastNormalisedEntry) before = false;
-            if (before)
+            if (before) {
                 EXPECT_NE(controls.entries[edit], typedEntries.at(edit)) << "Edit" << edit;
-            else
+            } else {
                 EXPECT_EQ(controls.entries[edit], typedEntries.at(edit)) << "Edit" << edit;
+            }
         }
     } else {
-        EXPECT_EQ(controls.entries[9], "1000.00");
+        EXPECT_EQ(controls.entries[1], "  4.00");
         EXPECT_EQ(controls.entries[22], "  0.00");
     }
     EXPECT_EQ(controls.labels != designLabels, fc.captionsSet);
     EXPECT_EQ(drewText("Inductantele mutuale sunt:"), fc.mutualTextsDrawn);
-    EXPECT_EQ(drewText("R1=   6.40 miliOhm") || drewText("R2=   4.80 miliOhm"), fc.resistanceTextsDrawn);
+    EXPECT_EQ(drewText("R1=   6.40 miliOhm") || drewText("R2=   4.80 miliOhm"),
+              fc.resistanceTextsDrawn);
     EXPECT_EQ(calc.calcState().gridSize == 50, fc.sweepStarted);
     EXPECT_EQ(canvas.count(CanvasOp::Rectangle) == 1, fc.plotDrawn);
-    if (!fc.plotDrawn) EXPECT_EQ(calc.viewState().quantity, '\0');  // view not set
+    if (!fc.plotDrawn) {
+        EXPECT_EQ(calc.viewState().quantity, '\0');  // the view was not set
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, RunFailureTest,
-    ::testing::Values(
-        FailureCase{"EntryBeyondDoubleRange", {{8, "1e400"}}, "Floating point overflow", 8, false, false,
-                    false, false, false},
-        FailureCase{"CoilWithoutDiameterOrLength", {{17, "0"}}, "Invalid floating point operation", 0,
-                    false, false, false, false, false},
-        FailureCase{"ZeroLengthOfL1", {{18, "0"}}, "Floating point division by zero", 0, true, false,
-                    false, false, false},
-        FailureCase{"ZeroFrequency", {{7, "0"}}, "Floating point division by zero", 0, true, true, true,
-                    true, false},
-        FailureCase{"ZeroMinimumOfC1", {{8, "0"}}, "Floating point division by zero", 0, true, true, true,
-                    true, false},
-        FailureCase{"ZeroWidthOfC1Range", {{9, "50"}}, "Floating point division by zero", 0, true, true,
-                    true, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Steps, RunFailureTest,
+                         ::testing::Values(FailureCase{"EntryBeyondDoubleRange",
+                                                       {{8, "1e400"}},
+                                                       "Floating point overflow",
+                                                       8,
+                                                       false,
+                                                       false,
+                                                       false,
+                                                       false,
+                                                       false},
+                                           FailureCase{"CoilWithoutDiameterOrLength",
+                                                       {{17, "0"}},
+                                                       "Invalid floating point operation",
+                                                       0,
+                                                       false,
+                                                       false,
+                                                       false,
+                                                       false,
+                                                       false},
+                                           FailureCase{"ZeroLengthOfL1",
+                                                       {{18, "0"}},
+                                                       "Floating point division by zero",
+                                                       0,
+                                                       true,
+                                                       false,
+                                                       false,
+                                                       false,
+                                                       false},
+                                           FailureCase{"ZeroFrequency",
+                                                       {{7, "0"}},
+                                                       "Floating point division by zero",
+                                                       0,
+                                                       true,
+                                                       true,
+                                                       true,
+                                                       true,
+                                                       false},
+                                           FailureCase{"ZeroMinimumOfC1",
+                                                       {{8, "0"}},
+                                                       "Floating point division by zero",
+                                                       0,
+                                                       true,
+                                                       true,
+                                                       true,
+                                                       true,
+                                                       false},
+                                           FailureCase{"ZeroWidthOfC1Range",
+                                                       {{9, "50"}},
+                                                       "Floating point division by zero",
+                                                       0,
+                                                       true,
+                                                       true,
+                                                       true,
+                                                       true,
+                                                       true}),
+                         [](const ::testing::TestParamInfo<FailureCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST_F(RunTest, FailedSweepKeepsThePreviousPlotAndView) {
     ASSERT_EQ(press(), "");

@@ -58,7 +58,7 @@ const std::vector<TypedCase>& typedCases() {
         {"-0.001", " -0.00"},          // not zero, so it keeps its sign
         {" 1.0E+0040", " 1.0E+0040"},  // the exponent form reads back
         {"-1.0E+0040", "-1.0E+0040"},
-        {"1e-400", "  0.00"},                      // too small for a double: zero, no error
+        {"1e-400", "  0.00"},  // too small for a double: zero, no error
         {"-1e-400", "  0.00"},
         {"1e-99999999999999999999", "  0.00"},
         {"0." + std::string(500, '0') + "1", "  0.00"},

@@ -13,7 +13,7 @@
 namespace tuner::testing {
 
 class FakeControls : public IControls {
-public:
+  public:
     FakeControls();
 
     std::string entryText(int edit) const override { return entries.at(edit); }

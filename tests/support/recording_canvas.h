@@ -10,14 +10,14 @@ namespace tuner::testing {
 
 struct CanvasOp {
     enum Kind { Rectangle, Text, MoveTo, LineTo, PenColor } kind;
-    int x = 0, y = 0;        // rectangle: left, top; text/move/line: the point
-    int x2 = 0, y2 = 0;      // rectangle: right, bottom
-    std::string text;        // text
-    ColorNumber color = 0;   // pen colour, and the pen colour in force for a line
+    int x = 0, y = 0;       // rectangle: left, top; text/move/line: the point
+    int x2 = 0, y2 = 0;     // rectangle: right, bottom
+    std::string text;       // text
+    ColorNumber color = 0;  // pen colour, and the pen colour in force for a line
 };
 
 class RecordingCanvas : public ICanvas {
-public:
+  public:
     void rectangle(int left, int top, int right, int bottom) override {
         ops.push_back({CanvasOp::Rectangle, left, top, right, bottom, {}, pen});
     }
