@@ -20,6 +20,24 @@ using testing::RecordingCanvas;
 
 constexpr double kMicro = 1e6;
 
+struct TextAt {
+    int x, y;
+    std::string text;
+};
+
+// The canvas holds exactly these texts, in this order, and nothing else.
+void expectOnlyTexts(const RecordingCanvas& canvas, const std::vector<TextAt>& expected) {
+    ASSERT_EQ(canvas.ops.size(), expected.size());
+    const std::vector<CanvasOp> texts = canvas.texts();
+    ASSERT_EQ(texts.size(), expected.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(expected[i].text);
+        EXPECT_EQ(texts[i].x, expected[i].x);
+        EXPECT_EQ(texts[i].y, expected[i].y);
+        EXPECT_EQ(texts[i].text, expected[i].text);
+    }
+}
+
 // The coil geometry a run reads from the window's default entries.
 void setDefaultGeometry(TCircuitState& s) {
     const std::array<double, 5> turns = {4, 3, 7, 4, 0};
@@ -170,25 +188,14 @@ TEST_F(CoilModel, ResistancesOfTheDefaultCoilsAndTheirTexts) {
 
     RecordingCanvas canvas;
     drawWindingResistances(canvas, s());
-    struct Line {
-        int x, y;
-        const char* text;
-    };
-    const Line expected[] = {
+    const std::vector<TextAt> expected = {
         {255, 60, "R1=   6.40 miliOhm"},  {255, 108, "R2=   4.80 miliOhm"},
         {255, 156, "R3=  11.20 miliOhm"}, {255, 204, "R4=   7.68 miliOhm"},
         {255, 252, "R5=   0.00 miliOhm"},
     };
-    ASSERT_EQ(canvas.ops.size(), std::size(expected));  // texts only, nothing else drawn
-    const std::vector<CanvasOp> texts = canvas.texts();
-    ASSERT_EQ(texts.size(), std::size(expected));
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        SCOPED_TRACE(expected[i].text);
-        EXPECT_EQ(texts[i].x, expected[i].x);
-        EXPECT_EQ(texts[i].y, expected[i].y);
-        EXPECT_EQ(texts[i].text, expected[i].text);
+    expectOnlyTexts(canvas, expected);
+    for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(resistanceText(static_cast<int>(i) + 1, s().windingR[i]), expected[i].text);
-    }
 }
 
 TEST(WindingResistance, ProportionalToDiameterAndTurns) {
@@ -266,25 +273,15 @@ TEST_F(CoilModel, MutualInductanceTextsAtTheirPositions) {
     computeInductances();
     RecordingCanvas canvas;
     drawMutualInductances(canvas, s());
-    struct Line {
-        int x, y;
-        const char* text;
-    };
-    const Line expected[] = {
-        {355, 90, "Inductantele mutuale sunt:"}, {380, 110, "M1-2= 0.21 microH"},
-        {380, 125, "M1-3= 0.09 microH"},         {380, 140, "M1-4= 0.11 microH"},
-        {380, 155, "M2-3= 0.25 microH"},         {380, 170, "M2-4= 0.13 microH"},
-        {380, 185, "M3-4= 1.15 microH"},
-    };
-    ASSERT_EQ(canvas.ops.size(), std::size(expected));  // texts only, nothing else drawn
-    const std::vector<CanvasOp> texts = canvas.texts();
-    ASSERT_EQ(texts.size(), std::size(expected));
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        SCOPED_TRACE(expected[i].text);
-        EXPECT_EQ(texts[i].x, expected[i].x);
-        EXPECT_EQ(texts[i].y, expected[i].y);
-        EXPECT_EQ(texts[i].text, expected[i].text);
-    }
+    expectOnlyTexts(canvas, {
+                                {355, 90, "Inductantele mutuale sunt:"},
+                                {380, 110, "M1-2= 0.21 microH"},
+                                {380, 125, "M1-3= 0.09 microH"},
+                                {380, 140, "M1-4= 0.11 microH"},
+                                {380, 155, "M2-3= 0.25 microH"},
+                                {380, 170, "M2-4= 0.13 microH"},
+                                {380, 185, "M3-4= 1.15 microH"},
+                            });
 }
 
 TEST_F(CoilModel, LinkCoilDiameterScalesOnlyM14) {
