@@ -47,15 +47,13 @@ void runSweep(TCircuitState& state) {
     state.gridReI.gridMin = 1e6;
     state.gridImI.gridMax = -1e5;
     state.gridImI.gridMin = 1e5;
-    // The impedance trackers start afresh with every sweep: 0 until the first
-    // setting is solved, which then sets both its maximum and its minimum, so
-    // that they hold exactly the extremes of this sweep's stored cells. A sweep
-    // that fails at its first setting leaves them at 0, as in a fresh window;
-    // they never hold an infinity.
-    state.gridReZ.gridMax = 0.0;
-    state.gridReZ.gridMin = 0.0;
-    state.gridImZ.gridMax = 0.0;
-    state.gridImZ.gridMin = 0.0;
+    // The impedance trackers start afresh with every sweep: the first solved
+    // setting sets both its maximum and its minimum, so that after a complete
+    // sweep they hold exactly the extremes of this sweep's cells. Until then
+    // they keep what they held, like the grids themselves: a sweep that fails
+    // at its first setting leaves the previous run's grids and extremes
+    // together, and the plot drawn from them still has its height scale.
+    // They never hold an infinity.
     bool first = true;
 
     for (int i = 1; i <= state.gridSize; ++i) {

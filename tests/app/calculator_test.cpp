@@ -396,6 +396,19 @@ TEST_F(RunTest, FailedSweepKeepsThePreviousPlotAndView) {
     EXPECT_EQ(canvas.count(CanvasOp::Rectangle), 1u);
 }
 
+// After a run that fails before its first setting is solved, the grids and
+// their extremes are still those of the previous run: the impedance plot
+// shown can be turned and zoomed as before.
+TEST_F(RunTest, ImpedancePlotStillDrawsAfterASweepThatFailedAtItsFirstSetting) {
+    ASSERT_EQ(press(), "");
+    calc.viewControlPressed(ViewControl::QuantityReZ);
+    controls.entries[8] = "0";
+    EXPECT_EQ(press(), "Floating point division by zero");
+    canvas.clear();
+    EXPECT_NO_THROW(calc.viewControlPressed(ViewControl::RotateUp));
+    EXPECT_GT(canvas.count(CanvasOp::LineTo), 2000u);
+}
+
 TEST_F(RunTest, ViewControlsBeforeAnyCompleteRunDrawOnlyTheFrame) {
     controls.entries[8] = "1e400";
     EXPECT_EQ(press(), "Floating point overflow");

@@ -64,6 +64,15 @@ const GuardCase kGuardCases[] = {
          a.re(4, 3) = 1.0;
      },
      FpErrorKind::DivisionByZero},
+    // The elimination divides each numerator by the pivot's squared magnitude
+    // before multiplying ((a/m)c + (b/m)d): with pivots of 1e154 that stays in
+    // range, where forming a c first would overflow (1e308 x 1e154).
+    {"large pivots, quotients formed by dividing first",
+     [](TMeshSystem& a) {
+         a.re(1, 1) = 1e154;
+         a.re(2, 2) = 1e154;
+     },
+     std::nullopt},
     {"zero input impedance: 0/0", [](TMeshSystem& a) { a.re(6, 6) = 0.0; }, FpErrorKind::Invalid},
 };
 

@@ -214,11 +214,13 @@ TEST(SweepFailure, AtTheFirstSettingNothingIsStored) {
         EXPECT_EQ(s->gridReI.gridMin, 1e6);
         EXPECT_EQ(s->gridImI.gridMax, -1e5);
         EXPECT_EQ(s->gridImI.gridMin, 1e5);
-        // With no setting solved the impedance trackers are back at 0.
-        EXPECT_EQ(s->gridReZ.gridMax, 0.0);
-        EXPECT_EQ(s->gridReZ.gridMin, 0.0);
-        EXPECT_EQ(s->gridImZ.gridMax, 0.0);
-        EXPECT_EQ(s->gridImZ.gridMin, 0.0);
+        // With no setting solved the impedance trackers keep the extremes of
+        // the previous run, whose cells the grids still hold.
+        EXPECT_EQ(s->gridReZ.gridMax, before->reZ.gridMax);
+        EXPECT_EQ(s->gridReZ.gridMin, before->reZ.gridMin);
+        EXPECT_EQ(s->gridImZ.gridMax, before->imZ.gridMax);
+        EXPECT_EQ(s->gridImZ.gridMin, before->imZ.gridMin);
+        EXPECT_GT(s->gridReZ.gridMax, 0.0);
         expectCellsBeyondFiftyZero(*s);
     }
 }
