@@ -1,12 +1,18 @@
 #include "app/form1.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
+#include <QRadioButton>
 #include <QResizeEvent>
+#include <QShowEvent>
+#include <QStyleFactory>
+#include <QWindow>
 
 #include "app/schematic.h"
 #include "common/fp.h"
@@ -27,6 +33,23 @@ constexpr double kWordSpacingPixels = 0.3;
 
 const QSize kClientArea(1023, 703);
 
+// The application's style with the radio buttons' indicator at the 13 pixels
+// of the design's platform and two pixels between it and the caption: at the
+// design widths the captions need all of the 186 pixels that leaves, which
+// the style's own 14-pixel indicator and 6-pixel gap would cut to 181.
+class DesignRadioStyle final : public QProxyStyle {
+  public:
+    DesignRadioStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_RadioButtonLabelSpacing) return 2;
+        if (metric == PM_ExclusiveIndicatorWidth || metric == PM_ExclusiveIndicatorHeight)
+            return 13;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 void pinToDesignPixels(QWidget& widget) {
     QFont font = widget.font();
     if (font.pixelSize() > 0 || font.pointSizeF() <= 0) return;
@@ -40,9 +63,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
     ui_->setupUi(this);
     pinFontsToDesignPixels();
     fitLabelsToText();
-    ui_->Image1->setPixmap(QPixmap::fromImage(drawSchematic(devicePixelRatioF())));
+    fitRadioCaptions();
 
     canvas_ = std::make_unique<QtCanvas>(kClientArea, devicePixelRatioF(), font());
+    followPixelRatio();
     controls_ = std::make_unique<QtControls>(*this);
     calculator_ = std::make_unique<Calculator>(*controls_, *canvas_);
     resize(kClientArea);
@@ -75,6 +99,14 @@ void TForm1::fitLabelsToText() {
         const int needed = label->sizeHint().width();
         if (needed > label->width()) label->resize(needed, label->height());
     }
+}
+
+void TForm1::fitRadioCaptions() {
+    // Parented to the window, the style outlives the buttons that use it.
+    auto* style = new DesignRadioStyle;
+    style->setParent(this);
+    for (QRadioButton* radio : findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+        radio->setStyle(style);
 }
 
 // The view controls act on a mouse press of any button, once per press; a
@@ -197,6 +229,25 @@ void TForm1::paintEvent(QPaintEvent* event) {
 void TForm1::resizeEvent(QResizeEvent* event) {
     if (canvas_) canvas_->ensureSurface(event->size(), devicePixelRatioF());
     QWidget::resizeEvent(event);
+}
+
+// The pixel ratio known before the window first shows is the primary
+// screen's; the window may open on another screen or move to one later.
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (QWindow* window = windowHandle())
+        connect(window, &QWindow::screenChanged, this, &TForm1::followPixelRatio,
+                Qt::UniqueConnection);
+    followPixelRatio();
+}
+
+void TForm1::followPixelRatio() {
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == schematicRatio_) return;
+    schematicRatio_ = ratio;
+    ui_->Image1->setPixmap(QPixmap::fromImage(drawSchematic(ratio)));
+    canvas_->ensureSurface(size(), ratio);
+    update();
 }
 
 }  // namespace tuner

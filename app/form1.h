@@ -58,12 +58,19 @@ class TForm1 : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private slots:
+    // Redraws the schematic and resamples the drawing surface when the
+    // window's pixel ratio is not the one they were made for.
+    void followPixelRatio();
 
   private:
     using MouseDownHandler = void (TForm1::*)();
 
     void pinFontsToDesignPixels();
     void fitLabelsToText();
+    void fitRadioCaptions();
     void bindViewControls();
     void viewControlPressed(ViewControl control);
     // Runs one handler's work; shows the error that ends it, if any. Either
@@ -78,6 +85,7 @@ class TForm1 : public QWidget {
     ErrorReporter reportError_;
     std::array<std::pair<QObject*, MouseDownHandler>, 15> mouseDownHandlers_{};
     bool lastHandlerFailed_ = false;
+    qreal schematicRatio_ = 0.0;  // the pixel ratio Image1's picture was drawn at
 };
 
 }  // namespace tuner

@@ -2,7 +2,9 @@
 
 #include <QPen>
 #include <QString>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace tuner {
 
@@ -32,9 +34,9 @@ QColor QtCanvas::colorOf(ColorNumber color) {
 }
 
 QPen QtCanvas::linePen() const {
-    // A flat cap leaves the end point of a line undrawn, as the platform the
-    // drawing code was written for does: consecutive segments meet without
-    // painting their joint twice.
+    // A flat cap stops a line at its end point; drawLine() keeps that end
+    // pixel undrawn, as the platform the drawing code was written for does:
+    // consecutive segments meet without painting their joint twice.
     return QPen(penColor_, 1.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
 }
 
@@ -96,8 +98,33 @@ void QtCanvas::moveTo(int x, int y) {
 
 void QtCanvas::lineTo(int x, int y) {
     const QPoint to(x, y);
-    painter().drawLine(penPosition_, to);
+    // The end point is left out, so a line to where the pen already is has
+    // no pixel at all.
+    if (to != penPosition_) drawLine(penPosition_, to);
     penPosition_ = to;
+}
+
+// A line covers one pixel per step along its longer axis, from its start up
+// to, not including, its end. The toolkit's one-pixel lines leave out the end
+// with the larger coordinate whichever way they run, so a line running left
+// or up is drawn one step further back along itself: its start in, its end
+// out. On a dense screen the toolkit centres a line on the pixel edge, where
+// a rectangle's outline covers the whole pixel; half a pixel across the
+// line's longer axis puts it on the same device pixels as that outline.
+void QtCanvas::drawLine(QPoint from, QPoint to) {
+    const QPoint step = to - from;
+    const int steps = std::max(std::abs(step.x()), std::abs(step.y()));
+    const bool alongX = std::abs(step.x()) >= std::abs(step.y());
+    const bool backwards = alongX ? step.x() < 0 : step.y() < 0;
+    const bool dense = image_.devicePixelRatio() != 1.0;
+    if (!backwards && !dense) {
+        painter().drawLine(from, to);
+        return;
+    }
+    QPointF shift;
+    if (dense) shift = alongX ? QPointF(0.0, 0.5) : QPointF(0.5, 0.0);
+    if (backwards) shift -= QPointF(step) / steps;
+    painter().drawLine(QPointF(from) + shift, QPointF(to) + shift);
 }
 
 void QtCanvas::setPenColor(ColorNumber color) {

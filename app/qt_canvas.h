@@ -55,6 +55,7 @@ class QtCanvas final : public ICanvas {
   private:
     QPainter& painter();
     QPen linePen() const;
+    void drawLine(QPoint from, QPoint to);
 
     QImage image_;
     QSize logicalSize_;

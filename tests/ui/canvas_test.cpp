@@ -1,8 +1,12 @@
-// The drawing surface: opaque text, pen colours, rectangles, and a surface
-// that keeps what was drawn through repaints of the window.
+// The drawing surface: opaque text, pen colours, lines without their end
+// pixel, rectangles, lines and outlines on the same pixels at any pixel ratio,
+// and a surface that keeps what was drawn through repaints of the window.
 
 #include <QFontMetrics>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
+#include <tuple>
 
 #include "app/qt_canvas.h"
 #include "tests/ui/window_support.h"
@@ -117,6 +121,83 @@ INSTANTIATE_TEST_SUITE_P(Colours, PenColour,
                                            PenCase{0x00FF8040, 0x40, 0x80, 0xFF}),
                          [](const auto& c) { return "Colour" + std::to_string(c.param.color); });
 
+struct LineCase {
+    const char* name;
+    QPoint from, to;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SingleLine : public ::testing::TestWithParam<LineCase> {};
+
+// A line paints from its start pixel up to its end pixel, the end pixel left
+// out: one pixel per step along its longer axis. A zero-length line (a line
+// to where the pen already is) paints nothing, on its own or after another.
+TEST_P(SingleLine, PaintsItsStartAndLeavesOutItsEnd) {
+    const auto [name, from, to] = GetParam();
+    Canvas c;
+    c.canvas.moveTo(from.x(), from.y());
+    c.canvas.lineTo(to.x(), to.y());
+    c.canvas.lineTo(to.x(), to.y());
+    const QImage& image = c.image();
+    const int steps = std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
+    EXPECT_EQ(countDevicePixels(image, [](QRgb p) { return qAlpha(p) != 0; }), steps);
+    EXPECT_EQ(countDevicePixels(image, isInk), steps);
+    if (steps == 0) return;
+    EXPECT_TRUE(hasColor(image.pixel(from), 0, 0, 0));
+    EXPECT_EQ(qAlpha(image.pixel(to)), 0);
+    // The last pixel painted is the end's neighbour towards the start.
+    const QRect beforeEnd(to - QPoint(1, 1), QSize(3, 3));
+    EXPECT_EQ(countPixels(image, beforeEnd, isInk), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, SingleLine,
+                         ::testing::Values(LineCase{"Right", {10, 20}, {50, 20}},
+                                           LineCase{"Left", {50, 20}, {10, 20}},
+                                           LineCase{"Down", {30, 5}, {30, 60}},
+                                           LineCase{"Up", {30, 60}, {30, 5}},
+                                           LineCase{"Diagonal", {10, 10}, {40, 40}},
+                                           LineCase{"Shallow", {10, 10}, {50, 25}},
+                                           LineCase{"Steep", {60, 70}, {50, 10}},
+                                           LineCase{"OneStep", {10, 10}, {11, 10}},
+                                           LineCase{"ZeroLength", {30, 30}, {30, 30}}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+class StraightLine : public ::testing::TestWithParam<std::tuple<LineCase, qreal>> {};
+
+// A horizontal or vertical line covers the same device pixels as a one-pixel
+// rectangle at each of its pixels would, at any pixel ratio: lines sit on the
+// pixels of rectangle outlines and texts, not half a pixel beside them.
+TEST_P(StraightLine, CoversExactlyTheDevicePixelsOfItsPixels) {
+    const auto [line, ratio] = GetParam();
+    QtCanvas drawn(QSize(60, 60), ratio, defaultFont());
+    QtCanvas pixels(QSize(60, 60), ratio, defaultFont());
+    drawn.moveTo(line.from.x(), line.from.y());
+    drawn.lineTo(line.to.x(), line.to.y());
+    const QPoint step((line.to.x() > line.from.x()) - (line.to.x() < line.from.x()),
+                      (line.to.y() > line.from.y()) - (line.to.y() < line.from.y()));
+    for (QPoint p = line.from; p != line.to; p += step)
+        pixels.rectangle(p.x(), p.y(), p.x() + 1, p.y() + 1);
+    drawn.finish();
+    pixels.finish();
+    EXPECT_EQ(drawn.image(), pixels.image());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ratios, StraightLine,
+    ::testing::Combine(::testing::Values(LineCase{"Right", {10, 20}, {30, 20}},
+                                         LineCase{"Left", {31, 21}, {11, 21}},
+                                         LineCase{"Down", {25, 5}, {25, 40}},
+                                         LineCase{"Up", {26, 41}, {26, 6}},
+                                         LineCase{"ZeroLength", {30, 30}, {30, 30}}),
+                       ::testing::Values(1.0, 1.25, 1.5, 2.0)),
+    [](const auto& c) {
+        return std::string(std::get<0>(c.param).name) + "At" +
+               std::to_string(qRound(std::get<1>(c.param) * 100));
+    });
+
 // A rectangle covers columns left .. right - 1 and rows top .. bottom - 1:
 // outlined with the pen, filled white over whatever was there.
 TEST(CanvasRectangle, OutlinesWithThePenAndFillsWhiteRightAndBottomExclusive) {
@@ -167,11 +248,11 @@ TEST_F(RetainedSurface, DrawingSurvivesHidingAndShowingTheWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
 
     const QImage shown = form->grab().toImage();
-    EXPECT_TRUE(hasColor(shown.pixel(600, 200), 0, 0, 0));
-    EXPECT_TRUE(isWhite(shown.pixel(650, 230)));
-    EXPECT_TRUE(hasColor(shown.pixel(650, 300), 232, 3, 0));
+    EXPECT_TRUE(hasColor(pixelAt(shown, {600, 200}), 0, 0, 0));
+    EXPECT_TRUE(isWhite(pixelAt(shown, {650, 230})));
+    EXPECT_TRUE(hasColor(pixelAt(shown, {650, 300}), 232, 3, 0));
     EXPECT_GT(countPixels(shown, QRect(255, 60, 90, 13), isInk), 20);
-    EXPECT_EQ(shown.pixel(1015, 5), form->palette().color(QPalette::Window).rgb());
+    EXPECT_EQ(pixelAt(shown, {1015, 5}), form->palette().color(QPalette::Window).rgb());
 }
 
 TEST_F(RetainedSurface, GrowsWithTheWindowAndKeepsWhatWasDrawn) {
@@ -183,8 +264,8 @@ TEST_F(RetainedSurface, GrowsWithTheWindowAndKeepsWhatWasDrawn) {
     canvas.rectangle(1150, 760, 1160, 770);
     canvas.finish();
     const QImage shown = form->grab().toImage();
-    EXPECT_TRUE(hasColor(shown.pixel(440, 250), 0, 0, 0));
-    EXPECT_TRUE(hasColor(shown.pixel(1150, 760), 0, 0, 0));
+    EXPECT_TRUE(hasColor(pixelAt(shown, {440, 250}), 0, 0, 0));
+    EXPECT_TRUE(hasColor(pixelAt(shown, {1150, 760}), 0, 0, 0));
 }
 
 }  // namespace

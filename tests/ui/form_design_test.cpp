@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -117,8 +119,7 @@ bool hasKind(QWidget* w, Kind kind) {
 TEST_F(FormDesign, WindowHasItsCaptionPlaceAndClientArea) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Form1"));
     EXPECT_EQ(form->pos(), QPoint(1, 1));
-    EXPECT_GE(form->width(), 1023);
-    EXPECT_GE(form->height(), 703);
+    EXPECT_EQ(form->size(), QSize(1023, 703));
     EXPECT_EQ(form->palette().color(QPalette::Window), form->palette().color(QPalette::Button));
     EXPECT_EQ(form->font().pixelSize(), 11);
     EXPECT_FALSE(form->font().bold());
@@ -160,6 +161,31 @@ TEST_F(FormDesign, EveryControlMatchesTheDesign) {
             EXPECT_EQ(w->size(), d.geometry.size());
         }
         EXPECT_EQ((w->focusPolicy() & Qt::TabFocus) != 0, d.tab >= 0);
+    }
+}
+
+// Every button caption fits the room the style leaves for it at the design
+// size: a radio button's text starts after its indicator and the spacing, a
+// push button's inside its frame; a caption wider than that is cut off.
+TEST_F(FormDesign, ButtonCaptionsFitTheirContentsRectangles) {
+    const auto buttons = form->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(buttons.size(), 16);
+    for (QAbstractButton* button : buttons) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        QStyle::SubElement contents = QStyle::SE_RadioButtonContents;
+        if (auto* push = qobject_cast<QPushButton*>(button)) {
+            contents = QStyle::SE_PushButtonContents;
+            if (push->autoDefault()) option.features |= QStyleOptionButton::AutoDefaultButton;
+            if (push->isDefault()) option.features |= QStyleOptionButton::DefaultButton;
+        }
+        const QRect room = button->style()->subElementRect(contents, &option, button);
+        const int advance = QFontMetrics(button->font()).horizontalAdvance(button->text());
+        EXPECT_LE(advance, room.width()) << "room " << room.left() << ".." << room.right();
+        EXPECT_GE(room.left(), 0);
+        EXPECT_LE(room.right(), button->width() - 1);
     }
 }
 
@@ -231,7 +257,7 @@ TEST_F(FormDesign, StartsWithRadioButton1CheckedAndAZeroCalculationState) {
 
     // Nothing is drawn before the first run.
     const QImage& drawn = surface();
-    EXPECT_EQ(countPixels(drawn, drawn.rect(), [](QRgb p) { return qAlpha(p) != 0; }), 0);
+    EXPECT_EQ(countDevicePixels(drawn, [](QRgb p) { return qAlpha(p) != 0; }), 0);
 }
 
 // The schematic is a two-colour picture shown unscaled from its top-left
@@ -241,16 +267,17 @@ TEST_F(FormDesign, SchematicIsShownUnscaledAndCut) {
     const QPixmap picture = image->pixmap();
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.deviceIndependentSize().toSize(), QSize(418, 300));
+    EXPECT_EQ(picture.devicePixelRatio(), form->devicePixelRatioF());  // crisp on this screen
 
     const QImage shown = image->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage source = picture.toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.size(), QSize(417, 297) * shown.devicePixelRatio());
     EXPECT_EQ(shown, source.copy(QRect(QPoint(0, 0), shown.size())));
 
-    const int black = countPixels(source, source.rect(), [](QRgb p) { return p == qRgb(0, 0, 0); });
-    const int white =
-        countPixels(source, source.rect(), [](QRgb p) { return p == qRgb(255, 255, 255); });
-    EXPECT_EQ(black + white, 418 * 300);
+    // Every device pixel of it, at whatever pixel ratio it was drawn.
+    const int black = countDevicePixels(source, [](QRgb p) { return p == qRgb(0, 0, 0); });
+    const int white = countDevicePixels(source, [](QRgb p) { return p == qRgb(255, 255, 255); });
+    EXPECT_EQ(black + white, source.width() * source.height());
     EXPECT_GT(black, 2000);  // wires, parts and the texts
 }
 

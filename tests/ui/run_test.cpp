@@ -1,10 +1,12 @@
-// Whole runs through the window: START CALCULE with the default entries, the
-// view controls under every mouse button and none under the keyboard, and a
-// run that fails while the window stays usable.
+// Whole runs through the window: START CALCULE with the default entries and
+// from the keyboard, the view controls under every mouse button and none
+// under the keyboard, presses after handlers that succeed or fail, and a run
+// that fails while the window stays usable.
 
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <cmath>
 
@@ -83,7 +85,7 @@ TEST_F(Run, StartWithTheDefaultEntriesShowsEveryResult) {
 
     for (const QPoint corner : {QPoint(484, 100), QPoint(1009, 100), QPoint(484, 699),
                                 QPoint(1009, 699), QPoint(750, 100), QPoint(484, 400)})
-        EXPECT_TRUE(hasColor(drawn.pixel(corner), 0, 0, 0)) << corner.x() << "," << corner.y();
+        EXPECT_TRUE(hasColor(pixelAt(drawn, corner), 0, 0, 0)) << corner.x() << "," << corner.y();
     EXPECT_GT(redPixelsOnTheC1Axis(), 90);
     const QRect inside = kFrame.adjusted(1, 1, -1, -1);
     EXPECT_GT(countPixels(drawn, inside, [](QRgb p) { return hasColor(p, 0, 0, 0); }), 5000);
@@ -158,6 +160,85 @@ TEST_F(Run, KeysOnAFocusedViewControlDoNothing) {
     }
     EXPECT_EQ(plot(), before);
 }
+
+class StartKey : public Run, public ::testing::WithParamInterface<Qt::Key> {};
+
+// START CALCULE is an ordinary button: Space, Return and Enter on it when it
+// has the focus each run the calculation once, a failing run included.
+TEST_P(StartKey, RunsTheCalculationOncePerKey) {
+    auto* start = control<QPushButton>("Button1");
+    QSignalSpy clicks(start, &QPushButton::clicked);
+    start->setFocus();
+    QTest::keyClick(start, GetParam());
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    EXPECT_TRUE(control("Button2")->isVisible());
+    EXPECT_EQ(entry(7), QStringLiteral(" 14.25"));
+    EXPECT_EQ(form->viewState().zoom, 3.0);
+    EXPECT_EQ(form->calcState().gridSize, 50);
+
+    press("Button11");
+    setEntry(7, QStringLiteral("0"));
+    start->setFocus();
+    QTest::keyClick(start, GetParam());
+    EXPECT_EQ(clicks.count(), 2);
+    EXPECT_EQ(errors, QStringList{QStringLiteral("Floating point division by zero")});
+    EXPECT_EQ(entry(7), QStringLiteral("  0.00"));
+    EXPECT_GT(form->viewState().zoom, 3.0);  // the failed run kept the view
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, StartKey,
+                         ::testing::Values(Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter),
+                         [](const auto& c) {
+                             switch (c.param) {
+                                 case Qt::Key_Space:
+                                     return std::string("Space");
+                                 case Qt::Key_Return:
+                                     return std::string("Return");
+                                 default:
+                                     return std::string("Enter");
+                             }
+                         });
+
+struct PressCase {
+    const char* name;
+    const char* frequency;  // Edit7 for the first run; "0" makes it fail
+    bool handlerFails;
+};
+
+void PrintTo(const PressCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PressAfterHandler : public Run, public ::testing::WithParamInterface<PressCase> {};
+
+// A press whose handler succeeds goes on to the control, as a press on it
+// always does: the button goes down, the radio button takes its checked mark.
+// After a handler that failed, and showed its error, the press is spent.
+TEST_P(PressAfterHandler, ReachesTheControlUnlessTheHandlerFailed) {
+    const PressCase& c = GetParam();
+    setEntry(7, QString::fromLatin1(c.frequency));
+    pressStart();
+    const qsizetype runErrors = errors.size();
+    EXPECT_EQ(runErrors, c.handlerFails ? 1 : 0);
+
+    auto* radio = control<QRadioButton>("RadioButton3");
+    QTest::mouseClick(radio, Qt::LeftButton);
+    EXPECT_EQ(radio->isChecked(), !c.handlerFails);
+    EXPECT_EQ(control<QRadioButton>("RadioButton1")->isChecked(), c.handlerFails);
+
+    auto* button = control<QPushButton>("Button4");
+    QTest::mousePress(button, Qt::LeftButton);
+    EXPECT_EQ(button->isDown(), !c.handlerFails);
+    QTest::mouseRelease(button, Qt::LeftButton);
+    EXPECT_FALSE(button->isDown());
+    EXPECT_EQ(errors.size(), runErrors + (c.handlerFails ? 2 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Handlers, PressAfterHandler,
+                         ::testing::Values(PressCase{"Succeeds", "14.25", false},
+                                           PressCase{"Fails", "0", true}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(Run, ImpedanceShowsTheGreenReferencePlane) {
     pressStart();

@@ -48,12 +48,23 @@ bool hasColor(QRgb pixel, int red, int green, int blue) {
     return pixel == qRgba(red, green, blue, 255);
 }
 
-int countPixels(const QImage& image, const QRect& area, const std::function<bool(QRgb)>& test) {
+QRgb pixelAt(const QImage& image, QPoint logical) {
     const double ratio = image.devicePixelRatio();
+    return image.pixel(qRound(logical.x() * ratio), qRound(logical.y() * ratio));
+}
+
+int countPixels(const QImage& image, const QRect& area, const std::function<bool(QRgb)>& test) {
     int count = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            count += test(image.pixel(qRound(x * ratio), qRound(y * ratio))) ? 1 : 0;
+            count += test(pixelAt(image, QPoint(x, y))) ? 1 : 0;
+    return count;
+}
+
+int countDevicePixels(const QImage& image, const std::function<bool(QRgb)>& test) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) count += test(image.pixel(x, y)) ? 1 : 0;
     return count;
 }
 

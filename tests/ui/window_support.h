@@ -44,7 +44,13 @@ class WindowTest : public ::testing::Test {
 bool isInk(QRgb pixel);  // opaque and dark
 bool isWhite(QRgb pixel);
 bool hasColor(QRgb pixel, int red, int green, int blue);
+// Images carry the pixel ratio they were drawn at; these take logical
+// (layout) coordinates and read the device pixel at the logical pixel's
+// top-left corner.
+QRgb pixelAt(const QImage& image, QPoint logical);
 int countPixels(const QImage& image, const QRect& area, const std::function<bool(QRgb)>& test);
+// Every device pixel of the image, whatever its pixel ratio.
+int countDevicePixels(const QImage& image, const std::function<bool(QRgb)>& test);
 // The pixels of `area`, in logical coordinates, as an image of their own.
 QImage region(const QImage& image, const QRect& area);
 
