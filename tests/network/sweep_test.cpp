@@ -191,6 +191,15 @@ const FirstSettingFailure kFirstSettingFailures[] = {
     {"M14 = 0", [](TCircuitState& s) { s.M14 = 0.0; }},
 };
 
+void expectSweepDividesByZero(TCircuitState& s) {
+    try {
+        runSweep(s);
+        ADD_FAILURE() << "no error raised";
+    } catch (const FloatError& e) {
+        EXPECT_EQ(e.kind(), FpErrorKind::DivisionByZero);
+    }
+}
+
 TEST(SweepFailure, AtTheFirstSettingNothingIsStored) {
     for (const FirstSettingFailure& f : kFirstSettingFailures) {
         SCOPED_TRACE(f.name);
@@ -198,12 +207,7 @@ TEST(SweepFailure, AtTheFirstSettingNothingIsStored) {
         runSweep(*s);
         const auto before = copyGrids(*s);
         f.change(*s);
-        try {
-            runSweep(*s);
-            ADD_FAILURE() << "no error raised";
-        } catch (const FloatError& e) {
-            EXPECT_EQ(e.kind(), FpErrorKind::DivisionByZero);
-        }
+        expectSweepDividesByZero(*s);
         EXPECT_EQ(s->gridSize, 50);
         for (int q = 0; q < 4; ++q)
             EXPECT_EQ(std::memcmp(grids(*s, q)->cells, grids(*before, q)->cells,
@@ -262,12 +266,7 @@ TEST(SweepFailure, MidwayKeepsTheSettingsBeforeAndNothingAfter) {
         const auto before = copyGrids(*s);
 
         f.ranges(*s);
-        try {
-            runSweep(*s);
-            ADD_FAILURE() << "no error raised";
-        } catch (const FloatError& e) {
-            EXPECT_EQ(e.kind(), FpErrorKind::DivisionByZero);
-        }
+        expectSweepDividesByZero(*s);
         EXPECT_EQ(s->gridSize, 50);
         EXPECT_EQ(s->c1Min + (f.failI - 1) * s->c1Step, s->c1);
         EXPECT_EQ(s->c2Min + (f.failJ - 1) * s->c2Step, s->c2);
