@@ -53,37 +53,13 @@ double power(double x, int exponent) {
     return r;
 }
 
-// One shown line: a fixed beginning, a number text and a unit, put together in
-// a buffer of the caller's so that drawing allocates nothing.
-class LineText {
-  public:
-    LineText(std::string_view head, double value, int width, std::string_view unit) {
-        append(head);
-        // Numbers shown here stay short, so the text lives in the string's own
-        // storage; a longer one is still shown whole through the fallback.
-        const std::string number = formatFixed(value, width, 2);
-        if (!append(number) || !append(unit)) {
-            overflow_.assign(head);
-            overflow_ += number;
-            overflow_ += unit;
-        }
-    }
-    std::string_view view() const {
-        return overflow_.empty() ? std::string_view(buffer_.data(), length_)
-                                 : std::string_view(overflow_);
-    }
-
-  private:
-    bool append(std::string_view part) {
-        if (part.size() > buffer_.size() - length_) return false;
-        for (char c : part) buffer_[length_++] = c;
-        return true;
-    }
-
-    std::array<char, 160> buffer_{};
-    std::size_t length_ = 0;
-    std::string overflow_;
-};
+// One shown line: a fixed beginning, the number with two decimals, a unit.
+std::string shownLine(std::string_view head, double value, int width, std::string_view unit) {
+    std::string line(head);
+    line += formatFixed(value, width, 2);
+    line += unit;
+    return line;
+}
 
 // The prefactor of a series coupling: 0.00987 × a⁴ × nF × nP / lF / lP.
 double seriesPrefactor(double a, double nF, double nP, double lF, double lP) {
@@ -175,10 +151,7 @@ void computeSelfInductances(TCircuitState& state) {
 }
 
 std::string inductanceCaption(int k, double inductance) {
-    std::string caption(kCaptionText[index(k)]);
-    caption += formatFixed(fp::mul(inductance, kMicro), 7, 2);
-    caption += kMicroHenry;
-    return caption;
+    return shownLine(kCaptionText[index(k)], fp::mul(inductance, kMicro), 7, kMicroHenry);
 }
 
 void computeMutualInductances(TCircuitState& state) {
@@ -234,8 +207,8 @@ void drawMutualInductances(ICanvas& canvas, const TCircuitState& state) {
     for (double& value : microHenry) value = fp::mul(value, kMicro);
     canvas.textOut(kMutualHeadingX, kMutualHeadingY, kMutualHeading);
     for (std::size_t i = 0; i < microHenry.size(); ++i) {
-        const LineText line(kMutualText[i], microHenry[i], 5, kMicroHenry);
-        canvas.textOut(kMutualX, kMutualY[i], line.view());
+        canvas.textOut(kMutualX, kMutualY[i],
+                       shownLine(kMutualText[i], microHenry[i], 5, kMicroHenry));
     }
 }
 
@@ -245,15 +218,13 @@ void computeWindingResistances(TCircuitState& state) {
 }
 
 std::string resistanceText(int k, double resistance) {
-    const LineText line(kResistanceText[index(k)], fp::mul(resistance, 1000.0), 7, kMilliOhm);
-    return std::string(line.view());
+    return shownLine(kResistanceText[index(k)], fp::mul(resistance, 1000.0), 7, kMilliOhm);
 }
 
 void drawWindingResistances(ICanvas& canvas, const TCircuitState& state) {
-    for (std::size_t i = 0; i < state.windingR.size(); ++i) {
-        const LineText line(kResistanceText[i], fp::mul(state.windingR[i], 1000.0), 7, kMilliOhm);
-        canvas.textOut(kResistanceX, kResistanceY[i], line.view());
-    }
+    for (int k = 1; k <= 5; ++k)
+        canvas.textOut(kResistanceX, kResistanceY[index(k)],
+                       resistanceText(k, state.windingR[index(k)]));
 }
 
 }  // namespace tuner

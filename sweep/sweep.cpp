@@ -19,10 +19,9 @@ void track(TResultGrid& grid, double value) {
 // replay then raises). Were the replay ever to finish, its results would be
 // those of the same operations, so they are returned as they are.
 [[gnu::noinline, gnu::cold]] InputQuantities replayChecked(TCircuitState& state) {
-    meshkernel::CheckedOps checked;
-    meshkernel::fill(state, state.windingR, checked);
-    meshkernel::eliminate(state.mesh, checked);
-    return meshkernel::input(state.mesh, checked);
+    fillMeshSystem(state, state.windingR);
+    factorizare(state.mesh);
+    return inputQuantities(state.mesh);
 }
 
 InputQuantities solveSetting(TCircuitState& state) {
