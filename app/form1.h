@@ -9,9 +9,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/calculator.h"
 #include "app/qt_canvas.h"
 #include "app/qt_controls.h"
+#include "run/calculator.h"
 
 namespace Ui {
 class TForm1;

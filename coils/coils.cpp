@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <numbers>
 #include <string_view>
 
 #include "common/fp.h"
@@ -14,8 +15,7 @@ namespace {
 constexpr double kInchesPerCm = 0.3937;
 constexpr double kWireCrossSection = 1.7671458676442588e-6;  // m², copper wire of 1.5 mm
 constexpr double kCopperResistivity = 1.8e-8;                // ohm·m
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kSeriesPrefactor = 0.00987;  // series in cm gives microhenry
+constexpr double kSeriesPrefactor = 0.00987;                 // series in cm gives microhenry
 constexpr double kMicro = 1e6;
 
 // Row label texts: the design caption, 19 blanks, then the coil's name.
@@ -89,7 +89,7 @@ double selfInductance(double diameter, double turns, double coilLength) {
 }
 
 double windingResistance(double diameter, double turns) {
-    double r = fp::mul(kPi, diameter);
+    double r = fp::mul(std::numbers::pi, diameter);
     r = fp::mul(r, turns);
     r = fp::div(r, 100.0);  // wire length in metres
     r = fp::div(r, kWireCrossSection);

@@ -2,7 +2,7 @@
 
 namespace tuner {
 
-void raiseFpError(FpErrorKind kind) {
+void raiseFpError(FloatError::Kind kind) {
     throw FloatError(kind);
 }
 

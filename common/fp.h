@@ -13,29 +13,29 @@
 
 namespace tuner {
 
-enum class FpErrorKind { DivisionByZero, Overflow, Invalid };
-
 class FloatError : public std::exception {
   public:
-    explicit FloatError(FpErrorKind kind) noexcept : kind_(kind) {}
-    FpErrorKind kind() const noexcept { return kind_; }
+    enum class Kind { DivisionByZero, Overflow, Invalid };
+
+    explicit FloatError(Kind kind) noexcept : kind_(kind) {}
+    Kind kind() const noexcept { return kind_; }
     const char* what() const noexcept override {
         switch (kind_) {
-            case FpErrorKind::DivisionByZero:
+            case Kind::DivisionByZero:
                 return "Floating point division by zero";
-            case FpErrorKind::Overflow:
+            case Kind::Overflow:
                 return "Floating point overflow";
-            case FpErrorKind::Invalid:
+            case Kind::Invalid:
                 break;
         }
         return "Invalid floating point operation";
     }
 
   private:
-    FpErrorKind kind_;
+    Kind kind_;
 };
 
-[[noreturn]] void raiseFpError(FpErrorKind kind);
+[[noreturn]] void raiseFpError(FloatError::Kind kind);
 
 namespace fp {
 
@@ -44,7 +44,7 @@ namespace fp {
 inline double checkedResult(double r) {
     if (std::isfinite(r)) [[likely]]
         return r;
-    raiseFpError(std::isnan(r) ? FpErrorKind::Invalid : FpErrorKind::Overflow);
+    raiseFpError(std::isnan(r) ? FloatError::Kind::Invalid : FloatError::Kind::Overflow);
 }
 
 inline double add(double a, double b) {
@@ -60,14 +60,14 @@ inline double mul(double a, double b) {
 // 0/0 is an invalid operation, x/0 a division by zero.
 inline double div(double a, double b) {
     if (b == 0.0) [[unlikely]]
-        raiseFpError(a == 0.0 || std::isnan(a) ? FpErrorKind::Invalid
-                                               : FpErrorKind::DivisionByZero);
+        raiseFpError(a == 0.0 || std::isnan(a) ? FloatError::Kind::Invalid
+                                               : FloatError::Kind::DivisionByZero);
     return checkedResult(a / b);
 }
 
 inline double sqrt(double a) {
     if (!(a >= 0.0)) [[unlikely]]
-        raiseFpError(FpErrorKind::Invalid);
+        raiseFpError(FloatError::Kind::Invalid);
     return checkedResult(std::sqrt(a));
 }
 

@@ -211,7 +211,7 @@ double decimalValue(const std::string& digits, std::int64_t scale, bool negative
     if (digits.empty()) return negative ? -0.0 : 0.0;
     // Power of ten of the leading digit (digits has no leading zero).
     const std::int64_t order = static_cast<std::int64_t>(digits.size()) - 1 + scale;
-    if (order > 310) raiseFpError(FpErrorKind::Overflow);
+    if (order > 310) raiseFpError(FloatError::Kind::Overflow);
     double magnitude = 0.0;
     if (order >= -400) {  // below that lies far under the smallest subnormal
         std::string text = digits;
@@ -225,7 +225,7 @@ double decimalValue(const std::string& digits, std::int64_t scale, bool negative
                                                std::chars_format::scientific);
         assert(end == text.data() + text.size());
         if (ec == std::errc::result_out_of_range) {
-            if (order >= 0) raiseFpError(FpErrorKind::Overflow);
+            if (order >= 0) raiseFpError(FloatError::Kind::Overflow);
             magnitude = 0.0;
         }
     }
@@ -279,7 +279,7 @@ double typedValue(std::string_view typed) {
 
 std::string formatFixed(double value, int width, int decimals) {
     if (!std::isfinite(value))
-        raiseFpError(std::isnan(value) ? FpErrorKind::Invalid : FpErrorKind::Overflow);
+        raiseFpError(std::isnan(value) ? FloatError::Kind::Invalid : FloatError::Kind::Overflow);
     const bool negative = std::signbit(value);
     const double magnitude = std::fabs(value);
     std::string text = magnitude >= kExponentFormFrom

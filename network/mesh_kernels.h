@@ -1,40 +1,15 @@
 #pragma once
+// Private to network/: other folders solve a setting through network.h.
+//
 // The fill, the elimination and the input quantities of one capacitor setting,
 // written once over an arithmetic policy so that the same sequence of IEEE
 // operations runs either checked (every operation through fp::, raising
 // FloatError where it faults) or unchecked (bare operations plus a cheap
 // guard that tells afterwards whether any of them faulted).
 //
-// Why the unchecked run with its guard finds exactly the settings at which the
-// checked run raises:
-//  - Both run the same operations on the same operands in the same order, so
-//    up to the first fault they compute bit-identical values; without a fault
-//    the results are identical. (The sources that use these templates are
-//    compiled without fused multiply-add contraction, which could round the
-//    two runs differently.)
-//  - A checked operation raises when its result is not finite or it divides
-//    by zero. In the unchecked run that operation yields an infinity or a NaN
-//    (a division by zero yields one as well).
-//  - Such a value never turns finite again on its way: +, - and * with a
-//    non-finite operand give a non-finite result (inf*0 and inf-inf give NaN),
-//    and a quotient a/m with a non-finite a stays non-finite while m is finite
-//    and nonzero. Only a division by an infinite divisor could hide it, so
-//    every divisor is guarded (`divisor`): it must be finite and nonzero.
-//  - Every value computed is either guarded itself (`keep`: the normalised
-//    pivot rows, which nothing reads afterwards, and the four results), or a
-//    divisor, or an operand of a later operation whose result is one of
-//    these: the fill writes rows 1 to 6, which step 1 of the first pivot reads
-//    (row 1 as pivot and pivot row, the others as multipliers and entries);
-//    every reduced entry is read again by the next pivot step or, for row 6,
-//    by the input quantities; the multipliers A[i][k] are read by step 1
-//    before step 4 overwrites them with 0.
-//  - Conversely, a non-finite value or a zero divisor first appears at an
-//    operation whose result is not finite or which divides by zero, and there
-//    the checked run raises.
-// Hence the guard shows a fault exactly when the checked run raises, and the
-// sweep replays such a setting with the checked policy to raise the error at
-// the operation where it occurs. Floating-point flags are not used: they are
-// not reliable across optimisation.
+// The unchecked run's guard shows a fault exactly when the checked run raises;
+// docs/exact-errors.md holds the argument. It needs the sources that use these
+// templates compiled without fused multiply-add contraction.
 
 #include <array>
 #include <cfloat>

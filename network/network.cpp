@@ -19,4 +19,28 @@ InputQuantities inputQuantities(const TMeshSystem& system) {
     return meshkernel::input(system, ops);
 }
 
+namespace {
+
+// A setting whose unchecked solution faulted, solved again checked so that the
+// error is raised at the operation where it occurs (docs/exact-errors.md says
+// why it then raises). Were the replay ever to finish, its results would be
+// those of the same operations, so they are returned as they are.
+[[gnu::noinline, gnu::cold]] InputQuantities replayChecked(TCircuitState& state) {
+    fillMeshSystem(state, state.windingR);
+    factorizare(state.mesh);
+    return inputQuantities(state.mesh);
+}
+
+}  // namespace
+
+InputQuantities solveSetting(TCircuitState& state) {
+    meshkernel::UncheckedOps ops;
+    meshkernel::fill(state, state.windingR, ops);
+    meshkernel::eliminate(state.mesh, ops);
+    const InputQuantities q = meshkernel::input(state.mesh, ops);
+    if (!ops.faulted()) [[likely]]
+        return q;
+    return replayChecked(state);
+}
+
 }  // namespace tuner

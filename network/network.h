@@ -24,4 +24,10 @@ void factorizare(TMeshSystem& system);
 // I = b6 / A66 and Z = 70 / I of the reduced system.
 InputQuantities inputQuantities(const TMeshSystem& system);
 
+// The three steps above for the setting c1, c2, c3 of state, with the winding
+// resistances of state: the same operations, the same results and the same
+// error at the same operation, at the speed of bare arithmetic where nothing
+// faults. Allocates nothing.
+InputQuantities solveSetting(TCircuitState& state);
+
 }  // namespace tuner

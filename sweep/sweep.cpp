@@ -1,7 +1,7 @@
 #include "sweep/sweep.h"
 
 #include "common/fp.h"
-#include "network/mesh_kernels.h"
+#include "common/state.h"
 #include "network/network.h"
 
 namespace tuner {
@@ -11,27 +11,6 @@ namespace {
 void track(TResultGrid& grid, double value) {
     if (value > grid.gridMax) grid.gridMax = value;
     if (value < grid.gridMin) grid.gridMin = value;
-}
-
-// One setting: solved unchecked, and replayed checked only when the guard
-// shows a fault, so that the error is raised at the operation where it occurs
-// (see network/mesh_kernels.h for why the guard misses none and why the
-// replay then raises). Were the replay ever to finish, its results would be
-// those of the same operations, so they are returned as they are.
-[[gnu::noinline, gnu::cold]] InputQuantities replayChecked(TCircuitState& state) {
-    fillMeshSystem(state, state.windingR);
-    factorizare(state.mesh);
-    return inputQuantities(state.mesh);
-}
-
-InputQuantities solveSetting(TCircuitState& state) {
-    meshkernel::UncheckedOps ops;
-    meshkernel::fill(state, state.windingR, ops);
-    meshkernel::eliminate(state.mesh, ops);
-    const InputQuantities q = meshkernel::input(state.mesh, ops);
-    if (!ops.faulted()) [[likely]]
-        return q;
-    return replayChecked(state);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/calculator.h"
 #include "common/fp.h"
+#include "run/calculator.h"
 #include "tests/support/fake_controls.h"
 #include "tests/support/recording_canvas.h"
 

@@ -97,7 +97,7 @@ void expectOverflow(Read read, const std::string& what) {
         const auto result = read();
         ADD_FAILURE() << what << ": no error, gave " << ::testing::PrintToString(result);
     } catch (const FloatError& e) {
-        EXPECT_EQ(e.kind(), FpErrorKind::Overflow) << what;
+        EXPECT_EQ(e.kind(), FloatError::Kind::Overflow) << what;
     }
 }
 
@@ -199,8 +199,10 @@ TEST(FormatFixed, WritesFixedAndExponentForms) {
 TEST(FormatFixed, RejectsValuesThatAreNotFinite) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const std::vector<std::pair<double, FpErrorKind>> cases = {
-        {inf, FpErrorKind::Overflow}, {-inf, FpErrorKind::Overflow}, {nan, FpErrorKind::Invalid}};
+    const std::vector<std::pair<double, FloatError::Kind>> cases = {
+        {inf, FloatError::Kind::Overflow},
+        {-inf, FloatError::Kind::Overflow},
+        {nan, FloatError::Kind::Invalid}};
     for (const auto& [value, kind] : cases) {
         try {
             formatFixed(value, 6, 2);

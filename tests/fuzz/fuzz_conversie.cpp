@@ -17,7 +17,7 @@ bool overflows(std::string_view text) {
     try {
         tuner::entryValue(text);
     } catch (const tuner::FloatError& e) {
-        if (e.kind() != tuner::FpErrorKind::Overflow) std::abort();
+        if (e.kind() != tuner::FloatError::Kind::Overflow) std::abort();
         return true;
     }
     return false;
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         normalised = tuner::conversie(typed);
     } catch (const tuner::FloatError& e) {
-        if (e.kind() != tuner::FpErrorKind::Overflow) std::abort();
+        if (e.kind() != tuner::FloatError::Kind::Overflow) std::abort();
         return 0;
     }
     if (normalised.size() < 6) std::abort();

@@ -26,7 +26,7 @@ TMeshSystem unitSystem() {
 struct GuardCase {
     const char* name;
     std::function<void(TMeshSystem&)> change;
-    std::optional<FpErrorKind> kind;  // what the checked run raises, if anything
+    std::optional<FloatError::Kind> kind;  // what the checked run raises, if anything
 };
 
 const GuardCase kGuardCases[] = {
@@ -47,23 +47,23 @@ const GuardCase kGuardCases[] = {
          a.re(1, 1) = 1e-160;
          a.re(1, 2) = 1.0;
      },
-     FpErrorKind::Overflow},
+     FloatError::Kind::Overflow},
     {"overflow only in a normalised right-hand side",
      [](TMeshSystem& a) {
          a.re(1, 1) = 1e-160;
          a.bRe(1) = 1.0;
      },
-     FpErrorKind::Overflow},
+     FloatError::Kind::Overflow},
     // I = 7e161 is finite, |I|^2 is not; 70 I / |I|^2 would be a finite 0.
     {"squared magnitude of I overflows", [](TMeshSystem& a) { a.re(6, 6) = 1e-160; },
-     FpErrorKind::Overflow},
+     FloatError::Kind::Overflow},
     {"zero third pivot",
      [](TMeshSystem& a) {
          a.re(3, 3) = 0.0;
          a.re(3, 4) = 1.0;
          a.re(4, 3) = 1.0;
      },
-     FpErrorKind::DivisionByZero},
+     FloatError::Kind::DivisionByZero},
     // The elimination divides each numerator by the pivot's squared magnitude
     // before multiplying ((a/m)c + (b/m)d): with pivots of 1e154 that stays in
     // range, where forming a c first would overflow (1e308 x 1e154).
@@ -73,7 +73,8 @@ const GuardCase kGuardCases[] = {
          a.re(2, 2) = 1e154;
      },
      std::nullopt},
-    {"zero input impedance: 0/0", [](TMeshSystem& a) { a.re(6, 6) = 0.0; }, FpErrorKind::Invalid},
+    {"zero input impedance: 0/0", [](TMeshSystem& a) { a.re(6, 6) = 0.0; },
+     FloatError::Kind::Invalid},
 };
 
 TEST(MeshGuard, ShowsAFaultExactlyWhenTheCheckedRunRaises) {
@@ -87,7 +88,7 @@ TEST(MeshGuard, ShowsAFaultExactlyWhenTheCheckedRunRaises) {
         meshkernel::eliminate(fast, ops);
         const InputQuantities fastQ = meshkernel::input(fast, ops);
 
-        std::optional<FpErrorKind> raised;
+        std::optional<FloatError::Kind> raised;
         InputQuantities checkedQ{};
         try {
             meshkernel::CheckedOps checkedOps;

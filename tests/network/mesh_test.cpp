@@ -294,34 +294,34 @@ struct ErrorCase {
     const char* name;
     std::function<void(TCircuitState&)> change;
     Stage stage;
-    FpErrorKind kind;
+    FloatError::Kind kind;
 };
 
 // Each case starts from the default entries at C1 = 400 pF, C2 = C3 = 120 pF.
 const ErrorCase kErrorCases[] = {
     {"frequency 0", [](TCircuitState& s) { s.omega = 0.0; }, Stage::Fill,
-     FpErrorKind::DivisionByZero},
-    {"C1 = 0", [](TCircuitState& s) { s.c1 = 0.0; }, Stage::Fill, FpErrorKind::DivisionByZero},
-    {"C2 = 0", [](TCircuitState& s) { s.c2 = 0.0; }, Stage::Fill, FpErrorKind::DivisionByZero},
-    {"C3 = 0", [](TCircuitState& s) { s.c3 = 0.0; }, Stage::Fill, FpErrorKind::DivisionByZero},
+     FloatError::Kind::DivisionByZero},
+    {"C1 = 0", [](TCircuitState& s) { s.c1 = 0.0; }, Stage::Fill, FloatError::Kind::DivisionByZero},
+    {"C2 = 0", [](TCircuitState& s) { s.c2 = 0.0; }, Stage::Fill, FloatError::Kind::DivisionByZero},
+    {"C3 = 0", [](TCircuitState& s) { s.c3 = 0.0; }, Stage::Fill, FloatError::Kind::DivisionByZero},
     {"w * L4 beyond range", [](TCircuitState& s) { s.coil(4).inductance = 1e301; }, Stage::Fill,
-     FpErrorKind::Overflow},
+     FloatError::Kind::Overflow},
     // Row 2 (C3) is filled before row 5 (w * L1): the division comes first.
     {"C3 = 0 and w * L1 beyond range",
      [](TCircuitState& s) {
          s.c3 = 0.0;
          s.coil(1).inductance = 1e301;
      },
-     Stage::Fill, FpErrorKind::DivisionByZero},
+     Stage::Fill, FloatError::Kind::DivisionByZero},
     // Row 1 (w * L4) is filled before row 2 (C3): the overflow comes first.
     {"w * L4 beyond range and C3 = 0",
      [](TCircuitState& s) {
          s.coil(4).inductance = 1e301;
          s.c3 = 0.0;
      },
-     Stage::Fill, FpErrorKind::Overflow},
+     Stage::Fill, FloatError::Kind::Overflow},
     {"M14 = 0: zero first pivot", [](TCircuitState& s) { s.M14 = 0.0; }, Stage::Elimination,
-     FpErrorKind::DivisionByZero},
+     FloatError::Kind::DivisionByZero},
     // With M13 = 0 as well, row 2 is all zero after the first cross-multiply:
     // its first quotient is 0/0.
     {"M14 = M13 = 0: 0/0",
@@ -329,12 +329,12 @@ const ErrorCase kErrorCases[] = {
          s.M14 = 0.0;
          s.M13 = 0.0;
      },
-     Stage::Elimination, FpErrorKind::Invalid},
+     Stage::Elimination, FloatError::Kind::Invalid},
     {"products of huge reactances", [](TCircuitState& s) { s.omega = 1e200; }, Stage::Elimination,
-     FpErrorKind::Overflow},
+     FloatError::Kind::Overflow},
     // 1/(w C1) of about 1e167 passes the elimination; its square does not.
     {"tiny C1: |A66|^2 beyond range", [](TCircuitState& s) { s.c1 = 1e-175; }, Stage::Input,
-     FpErrorKind::Overflow},
+     FloatError::Kind::Overflow},
 };
 
 TEST(MeshErrors, RaisedByTheStageAndOperationWhereTheyOccur) {

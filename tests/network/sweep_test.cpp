@@ -196,7 +196,7 @@ void expectSweepDividesByZero(TCircuitState& s) {
         runSweep(s);
         ADD_FAILURE() << "no error raised";
     } catch (const FloatError& e) {
-        EXPECT_EQ(e.kind(), FpErrorKind::DivisionByZero);
+        EXPECT_EQ(e.kind(), FloatError::Kind::DivisionByZero);
     }
 }
 
@@ -312,7 +312,7 @@ TEST(SweepFailure, MidwayKeepsTheSettingsBeforeAndNothingAfter) {
 
 struct Outcome {
     bool failed = false;
-    FpErrorKind kind = FpErrorKind::Invalid;
+    FloatError::Kind kind = FloatError::Kind::Invalid;
     double c1 = 0.0, c2 = 0.0;  // the failing setting
     int i = 0, j = 0;           // its cell, known to the reference only
 };
@@ -460,7 +460,7 @@ TEST(SweepAgainstCheckedCalls, OrdinaryRangesGiveBitIdenticalCells) {
 }
 
 TEST(SweepAgainstCheckedCalls, ExtremeValuesFailAtTheSameSettingWithTheSameError) {
-    std::set<FpErrorKind> kinds, midwayKinds;
+    std::set<FloatError::Kind> kinds, midwayKinds;
     int complete = 0;
     for (std::uint64_t seed = 1; seed <= 60; ++seed) {
         SCOPED_TRACE("random state " + std::to_string(seed));
@@ -482,8 +482,8 @@ TEST(SweepAgainstCheckedCalls, ExtremeValuesFailAtTheSameSettingWithTheSameError
     // kind of error, and sweeps that fail after storing some settings.
     EXPECT_GT(complete, 0);
     EXPECT_EQ(kinds.size(), 3u);
-    EXPECT_TRUE(midwayKinds.count(FpErrorKind::Overflow));
-    EXPECT_TRUE(midwayKinds.count(FpErrorKind::DivisionByZero));
+    EXPECT_TRUE(midwayKinds.count(FloatError::Kind::Overflow));
+    EXPECT_TRUE(midwayKinds.count(FloatError::Kind::DivisionByZero));
 }
 
 }  // namespace

@@ -317,23 +317,24 @@ TEST_F(DrawingTest, DivisionFaultsEndTheDrawingWhereTheyOccur) {
         const char* what;
         char quantity;
         void (*spoil)(TCircuitState&);
-        FpErrorKind kind;
+        FloatError::Kind kind;
         std::size_t textsDrawn;  // texts before the fault
         std::size_t linesDrawn;  // lines of any colour before the fault
     };
     const Case cases[] = {
         {"C1 range of zero width", '1', [](TCircuitState& s) { s.c1Max = s.c1Min; },
-         FpErrorKind::DivisionByZero, 5, 0},
+         FloatError::Kind::DivisionByZero, 5, 0},
         {"C2 range of zero width", '3', [](TCircuitState& s) { s.c2Min = s.c2Max; },
-         FpErrorKind::DivisionByZero, 5, 0},
+         FloatError::Kind::DivisionByZero, 5, 0},
         {"C1 range 0..0", '2', [](TCircuitState& s) { s.c1Min = s.c1Max = 0.0; },
-         FpErrorKind::Invalid, 5, 0},
+         FloatError::Kind::Invalid, 5, 0},
         {"Re I maximum 0", '2', [](TCircuitState& s) { s.gridReI.gridMax = 0.0; },
-         FpErrorKind::DivisionByZero, 9, 3},
+         FloatError::Kind::DivisionByZero, 9, 3},
         {"Re Z maximum 0 under the 50 ohm plane", '3',
-         [](TCircuitState& s) { s.gridReZ.gridMax = 0.0; }, FpErrorKind::DivisionByZero, 10, 3},
+         [](TCircuitState& s) { s.gridReZ.gridMax = 0.0; }, FloatError::Kind::DivisionByZero, 10,
+         3},
         {"Re Z maximum 0 under the zero plane", '4',
-         [](TCircuitState& s) { s.gridReZ.gridMax = 0.0; }, FpErrorKind::Invalid, 10, 3},
+         [](TCircuitState& s) { s.gridReZ.gridMax = 0.0; }, FloatError::Kind::Invalid, 10, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -108,14 +108,14 @@ TEST(NodeHeightTest, FaultsRaiseTheirFloatErrors) {
     struct Case {
         const char* what;
         double value, scaleMax, c1Max, zoom;
-        FpErrorKind kind;
+        FloatError::Kind kind;
     };
     const double huge = std::numeric_limits<double>::max();
     const Case cases[] = {
-        {"scale maximum 0", 1.5, 0.0, 1e-9, 3.0, FpErrorKind::DivisionByZero},
-        {"zero value over zero scale", 0.0, 0.0, 1e-9, 3.0, FpErrorKind::Invalid},
-        {"value times c1Max too large", huge, 1.0, 10.0, 3.0, FpErrorKind::Overflow},
-        {"division by a tiny scale", 1e20, 1e-300, 1e-9, 3.0, FpErrorKind::Overflow},
+        {"scale maximum 0", 1.5, 0.0, 1e-9, 3.0, FloatError::Kind::DivisionByZero},
+        {"zero value over zero scale", 0.0, 0.0, 1e-9, 3.0, FloatError::Kind::Invalid},
+        {"value times c1Max too large", huge, 1.0, 10.0, 3.0, FloatError::Kind::Overflow},
+        {"division by a tiny scale", 1e20, 1e-300, 1e-9, 3.0, FloatError::Kind::Overflow},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,12 +132,14 @@ TEST_F(ProjectionTest, ZeroWidthRangesDivideByZero) {
     struct Case {
         const char* what;
         double c1Min, c1Max, c2Min, c2Max;
-        FpErrorKind kind;
+        FloatError::Kind kind;
     };
     const Case cases[] = {
-        {"C1 range of zero width", 50e-12, 50e-12, 25e-12, 320e-12, FpErrorKind::DivisionByZero},
-        {"C2 range of zero width", 50e-12, 1000e-12, 25e-12, 25e-12, FpErrorKind::DivisionByZero},
-        {"C1 range 0..0 at the origin", 0.0, 0.0, 25e-12, 320e-12, FpErrorKind::Invalid},
+        {"C1 range of zero width", 50e-12, 50e-12, 25e-12, 320e-12,
+         FloatError::Kind::DivisionByZero},
+        {"C2 range of zero width", 50e-12, 1000e-12, 25e-12, 25e-12,
+         FloatError::Kind::DivisionByZero},
+        {"C1 range 0..0 at the origin", 0.0, 0.0, 25e-12, 320e-12, FloatError::Kind::Invalid},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

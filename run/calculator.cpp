@@ -1,4 +1,7 @@
-#include "app/calculator.h"
+#include "run/calculator.h"
+
+#include <numbers>
+#include <string>
 
 #include "coils/coils.h"
 #include "entry/entry.h"
@@ -17,7 +20,7 @@ constexpr int kTurnsEntry[5] = {1, 2, 3, 4, 5};
 constexpr int kLengthEntry[5] = {18, 19, 20, 21, 22};
 constexpr int kDiameterEntry[5] = {6, 14, 15, 16, 17};
 
-constexpr double kTwoPi = 6.283185307179586477;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 }  // namespace
 

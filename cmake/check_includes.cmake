@@ -1,0 +1,60 @@
+# Checks that every folder of the program includes only the folders it may
+# use, and that private headers stay in their folder. Run as
+#   cmake -DSOURCE_DIR=<top of the sources> [-DSTAMP=<file to touch>] -P check_includes.cmake
+# Fails with one line per offending include.
+#
+#   common  <- entry <- coils
+#   common  <- network <- sweep
+#   common, entry <- plot
+#   all of them <- run <- app (the Qt window)
+
+cmake_minimum_required(VERSION 3.25)
+
+set(uses_common "")
+set(uses_entry common)
+set(uses_coils common entry)
+set(uses_network common)
+set(uses_sweep common network)
+set(uses_plot common entry)
+set(uses_run common entry coils network sweep plot)
+set(uses_app common entry coils network sweep plot run)
+set(folders common entry coils network sweep plot run app)
+
+# Headers that only their own folder includes.
+set(private_headers network/mesh_kernels.h)
+
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "check_includes.cmake needs -DSOURCE_DIR=...")
+endif()
+
+set(problems "")
+foreach(folder IN LISTS folders)
+  file(GLOB files ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+  foreach(file IN LISTS files)
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
+      if(NOT header MATCHES "/")
+        continue()  # generated headers of the window (ui_form1.h)
+      endif()
+      string(REGEX REPLACE "/.*" "" target_folder "${header}")
+      if(target_folder STREQUAL folder)
+        continue()
+      endif()
+      if(header IN_LIST private_headers)
+        list(APPEND problems "${shown}: includes ${header}, which is private to ${target_folder}/")
+      elseif(NOT target_folder IN_LIST uses_${folder})
+        list(APPEND problems "${shown}: includes ${header}, but ${folder}/ may not use ${target_folder}/")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(problems)
+  list(JOIN problems "\n  " text)
+  message(FATAL_ERROR "Includes across folders that the layout does not allow:\n  ${text}")
+endif()
+if(STAMP)
+  file(TOUCH ${STAMP})
+endif()
