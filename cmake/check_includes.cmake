@@ -6,6 +6,7 @@
 #   common  <- entry <- coils
 #   common  <- network <- sweep
 #   common, entry <- plot
+#   common, entry, network <- match
 #   all of them <- run <- app (the Qt window)
 
 cmake_minimum_required(VERSION 3.25)
@@ -16,9 +17,10 @@ set(uses_coils common entry)
 set(uses_network common)
 set(uses_sweep common network)
 set(uses_plot common entry)
-set(uses_run common entry coils network sweep plot)
-set(uses_app common entry coils network sweep plot run)
-set(folders common entry coils network sweep plot run app)
+set(uses_match common entry network)
+set(uses_run common entry coils network sweep plot match)
+set(uses_app common entry coils network sweep plot match run)
+set(folders common entry coils network sweep plot match run app)
 
 # Headers that only their own folder includes.
 set(private_headers network/mesh_kernels.h)

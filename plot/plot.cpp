@@ -203,6 +203,31 @@ bool inClipWindow(std::int32_t x, std::int32_t y) {
     return kClipLeft < x && x < kClipRight && kClipTop < y && y < kClipBottom;
 }
 
+bool inPlotFrame(int x, int y) {
+    return kFrameLeft <= x && x < kFrameRight && kFrameTop <= y && y < kFrameBottom;
+}
+
+void drawMatchCross(ICanvas& canvas, const TCircuitState& state, const TViewState& view, double c1,
+                    double c2) {
+    constexpr std::int32_t kArm = 4;
+    const Pixel at = projectPoint(makeProjection(view), view, state, c1, c2, 0.0);
+    const std::int64_t x = at.x, y = at.y;
+    auto inside = [](std::int64_t px, std::int64_t py) {
+        return px > kClipLeft && px < kClipRight && py > kClipTop && py < kClipBottom;
+    };
+    if (!inside(x - kArm, y) || !inside(x + kArm, y) || !inside(x, y - kArm) ||
+        !inside(x, y + kArm))
+        return;
+    const int cx = at.x, cy = at.y;
+    canvas.setPenColor(kMatchBlue);
+    // A line leaves out its end pixel: each arm runs one pixel further.
+    canvas.moveTo(cx - kArm, cy);
+    canvas.lineTo(cx + kArm + 1, cy);
+    canvas.moveTo(cx, cy - kArm);
+    canvas.lineTo(cx, cy + kArm + 1);
+    canvas.setPenColor(kBlack);
+}
+
 void desen1(ICanvas& canvas, const TCircuitState& state, const TViewState& view) {
     canvas.rectangle(kFrameLeft, kFrameTop, kFrameRight, kFrameBottom);
     const QuantityLayout* layout = layoutOf(view.quantity);

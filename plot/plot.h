@@ -32,6 +32,16 @@ Pixel projectPoint(const TProjection& projection, const TViewState& view,
 
 bool inClipWindow(std::int32_t x, std::int32_t y);
 
+// The plot's frame, where the mouse rotates and zooms the view.
+bool inPlotFrame(int x, int y);
+
+// The matched setting on the plot: a small cross on the base plane at
+// (c1, c2), arms of 4 pixels, drawn only where it lies wholly inside the clip
+// window. The pen is black again afterwards.
+constexpr ColorNumber kMatchBlue = 16711680;
+void drawMatchCross(ICanvas& canvas, const TCircuitState& state, const TViewState& view, double c1,
+                    double c2);
+
 // Frame, heading, range lines, axes, plane and surface of view.quantity.
 void desen1(ICanvas& canvas, const TCircuitState& state, const TViewState& view);
 

@@ -5,6 +5,7 @@
 
 #include "coils/coils.h"
 #include "entry/entry.h"
+#include "match/match.h"
 #include "sweep/sweep.h"
 
 namespace tuner {
@@ -22,27 +23,66 @@ constexpr int kDiameterEntry[5] = {6, 14, 15, 16, 17};
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
+constexpr int kDragStep = 4;     // pixels of mouse movement per rotation step
+constexpr int kWheelStep = 120;  // wheel units per zoom step
+
 }  // namespace
 
 Calculator::Calculator(IControls& controls, ICanvas& canvas)
     : controls_(controls), canvas_(canvas), calcState_(std::make_unique<TCircuitState>()) {}
 
 void Calculator::Button1Click() {
-    for (int b = 2; b <= 12; ++b) controls_.showControl("Button" + std::to_string(b));
-    for (int r = 1; r <= 4; ++r) controls_.showControl("RadioButton" + std::to_string(r));
-    controls_.checkRadioButton(1);
+    match_.reset();
+    stress_.reset();
+    try {
+        for (int b = 2; b <= 12; ++b) controls_.showControl("Button" + std::to_string(b));
+        for (int r = 1; r <= 4; ++r) controls_.showControl("RadioButton" + std::to_string(r));
+        controlsShown_ = true;
+        controls_.checkRadioButton(1);
 
-    validare();
+        validare();
 
+        TCircuitState& s = *calcState_;
+        computeWindingResistances(s);
+        drawWindingResistances(canvas_, s);
+
+        runSweep(s);
+
+        resetView(viewState_);
+        viewState_.quantity = '1';
+        desen1();
+    } catch (...) {
+        if (bandDrawn_) blankMatchReport(canvas_);
+        throw;
+    }
+    showMatch();
+}
+
+// The answer after a complete run. The search and the currents never end the
+// run: a setting the network cannot solve is no candidate, and what cannot be
+// computed is not shown.
+void Calculator::showMatch() {
     TCircuitState& s = *calcState_;
-    computeWindingResistances(s);
-    drawWindingResistances(canvas_, s);
-
-    runSweep(s);
-
-    resetView(viewState_);
-    viewState_.quantity = '1';
-    desen1();
+    const TMatch found = findMatch(s);
+    if (!found.solved) {
+        if (bandDrawn_) blankMatchReport(canvas_);
+        return;
+    }
+    try {
+        stress_ = tunerStress(s, found.c1, found.c2);
+    } catch (const FloatError&) {
+        stress_.reset();
+    }
+    try {
+        drawMatchReport(canvas_, found, stress_ ? &*stress_ : nullptr);
+    } catch (const FloatError&) {
+        stress_.reset();
+        if (bandDrawn_) blankMatchReport(canvas_);
+        return;
+    }
+    bandDrawn_ = true;
+    match_ = found;
+    drawMatchCross(canvas_, s, viewState_, found.c1, found.c2);
 }
 
 void Calculator::validare() {
@@ -82,11 +122,66 @@ void Calculator::validare() {
 
 void Calculator::desen1() {
     tuner::desen1(canvas_, *calcState_, viewState_);
+    if (match_) drawMatchCross(canvas_, *calcState_, viewState_, match_->c1, match_->c2);
 }
 
 void Calculator::viewControlPressed(ViewControl control) {
     applyViewControl(control, viewState_, canvas_);
     desen1();
+}
+
+void Calculator::plotMousePress(int x, int y) {
+    dragging_ = controlsShown_ && inPlotFrame(x, y);
+    dragX_ = x;
+    dragY_ = y;
+}
+
+void Calculator::plotMouseMove(int x, int y) {
+    if (!dragging_) return;
+    // Whole steps of 4 pixels turn the view; the rest waits for more movement.
+    // A step that fails ends the drag.
+    try {
+        turnByDrag(x, y);
+    } catch (...) {
+        dragging_ = false;
+        throw;
+    }
+}
+
+void Calculator::turnByDrag(int x, int y) {
+    while (x - dragX_ >= kDragStep) {
+        dragX_ += kDragStep;
+        viewControlPressed(ViewControl::RotateRight);
+    }
+    while (dragX_ - x >= kDragStep) {
+        dragX_ -= kDragStep;
+        viewControlPressed(ViewControl::RotateLeft);
+    }
+    while (dragY_ - y >= kDragStep) {
+        dragY_ -= kDragStep;
+        viewControlPressed(ViewControl::RotateUp);
+    }
+    while (y - dragY_ >= kDragStep) {
+        dragY_ += kDragStep;
+        viewControlPressed(ViewControl::RotateDown);
+    }
+}
+
+void Calculator::plotMouseRelease() {
+    dragging_ = false;
+}
+
+void Calculator::plotWheel(int x, int y, int angleDelta) {
+    if (!controlsShown_ || !inPlotFrame(x, y)) return;
+    wheelRest_ += angleDelta;
+    while (wheelRest_ >= kWheelStep) {
+        wheelRest_ -= kWheelStep;
+        viewControlPressed(ViewControl::ZoomIn);
+    }
+    while (wheelRest_ <= -kWheelStep) {
+        wheelRest_ += kWheelStep;
+        viewControlPressed(ViewControl::ZoomOut);
+    }
 }
 
 }  // namespace tuner

@@ -5,10 +5,12 @@
 // one Calculator and forwards its events here; tests drive it with fakes.
 
 #include <memory>
+#include <optional>
 
 #include "common/canvas.h"
 #include "common/controls.h"
 #include "common/state.h"
+#include "match/match.h"
 #include "plot/plot.h"
 #include "plot/view_state.h"
 
@@ -19,15 +21,33 @@ class Calculator {
     Calculator(IControls& controls, ICanvas& canvas);
 
     // One press of "START CALCULE". Throws FloatError where a step fails;
-    // what was done before the failure stays done.
+    // what was done before the failure stays done. A run that completes then
+    // finds the matched setting and shows it beside the plot; one that fails
+    // blanks that band.
     void Button1Click();
 
     // One mouse press on a view control: changes the view, then redraws.
     void viewControlPressed(ViewControl control);
 
+    // The mouse on the plot, in window pixels, once the view controls are
+    // shown: a press inside the plot frame starts a drag; every 4 pixels the
+    // left button drags it act as one press of "Rotire dreapta" / "Rotire
+    // stanga" (right / left) or "Rotire in sus" / "Rotire in jos" (up /
+    // down). Each wheel step (120 units, as the toolkits count) up acts as
+    // "Zoom +", down as "Zoom -". Each step redraws at once.
+    void plotMousePress(int x, int y);
+    void plotMouseMove(int x, int y);
+    void plotMouseRelease();
+    void plotWheel(int x, int y, int angleDelta);
+
     // Steps of the run, in their order.
     void validare();
     void desen1();
+
+    // The matched setting and what the parts endure there, while they belong
+    // to the grids on show (after a complete run).
+    const std::optional<TMatch>& match() const { return match_; }
+    const std::optional<TStress>& stress() const { return stress_; }
 
     const TCircuitState& calcState() const { return *calcState_; }
     TCircuitState& calcState() { return *calcState_; }
@@ -35,10 +55,22 @@ class Calculator {
     TViewState& viewState() { return viewState_; }
 
   private:
+    void showMatch();
+    void turnByDrag(int x, int y);
+
     IControls& controls_;
     ICanvas& canvas_;
     std::unique_ptr<TCircuitState> calcState_;  // allocated once, all zero
     TViewState viewState_{};
+    std::optional<TMatch> match_;
+    std::optional<TStress> stress_;
+    bool controlsShown_ = false;
+    bool bandDrawn_ = false;  // the matching band has been drawn on the surface
+    // The drag under way: where it last turned the view, and the wheel's
+    // units short of a whole step.
+    bool dragging_ = false;
+    int dragX_ = 0, dragY_ = 0;
+    int wheelRest_ = 0;
 };
 
 }  // namespace tuner

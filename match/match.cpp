@@ -1,0 +1,374 @@
+#include "match/match.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <numbers>
+#include <string>
+#include <string_view>
+
+#include "common/fp.h"
+#include "entry/entry.h"
+#include "network/currents.h"
+#include "network/network.h"
+
+namespace tuner {
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// ---- The search ------------------------------------------------------------
+
+// Newton: iterations, the step of the numerical derivatives and the
+// halvings of a step that does not improve (all in units of the ranges).
+constexpr int kNewtonIterations = 40;
+constexpr double kDerivativeStep = 1e-7;
+constexpr int kStepHalvings = 30;
+// Further starts from other local minima of the grid when the best cell
+// leads to no match.
+constexpr int kExtraStarts = 3;
+// Pattern search: the first step is one cell of the sweep; it halves down to
+// this, with at most this many network solutions.
+constexpr double kPatternFinestStep = 1e-10;
+constexpr int kPatternEvaluations = 600;
+
+double reflectionOf(double reZ, double imZ) {
+    const double reM = reZ - kReferenceOhm;
+    const double reP = reZ + kReferenceOhm;
+    const double num = std::hypot(reM, imZ);
+    const double den = std::hypot(reP, imZ);
+    if (!(den > 0.0)) return kInfinity;
+    const double g = num / den;
+    return std::isfinite(g) ? g : kInfinity;
+}
+
+// A point of the rectangle in units of its ranges: u along C1, v along C2,
+// both from 0 (the range's first bound) to 1 (its second).
+struct Point {
+    double u, v;
+};
+
+struct Sample {
+    Point at{};
+    double reZ = 0.0, imZ = 0.0;
+    double reflection = kInfinity;  // infinite where the network cannot be solved
+    bool solved = false;
+};
+
+class Search {
+  public:
+    explicit Search(TCircuitState& state)
+        : state_(state),
+          c1From_(state.c1Min),
+          c1Span_(state.c1Max - state.c1Min),
+          c2From_(state.c2Min),
+          c2Span_(state.c2Max - state.c2Min) {}
+
+    double c1(Point p) const { return c1From_ + p.u * c1Span_; }
+    double c2(Point p) const { return c2From_ + p.v * c2Span_; }
+    bool fixedU() const { return !(c1Span_ != 0.0) || !std::isfinite(c1Span_); }
+    bool fixedV() const { return !(c2Span_ != 0.0) || !std::isfinite(c2Span_); }
+    int evaluations() const { return evaluations_; }
+
+    static Point clamp(Point p) { return {std::clamp(p.u, 0.0, 1.0), std::clamp(p.v, 0.0, 1.0)}; }
+
+    Sample sample(Point p) {
+        p = clamp(p);
+        if (fixedU()) p.u = 0.0;
+        if (fixedV()) p.v = 0.0;
+        Sample s;
+        s.at = p;
+        ++evaluations_;
+        state_.c1 = c1(p);
+        state_.c2 = c2(p);
+        state_.c3 = state_.c2;
+        try {
+            const InputQuantities q = solveSetting(state_);
+            s.reZ = q.reZ;
+            s.imZ = q.imZ;
+            s.reflection = reflectionOf(q.reZ, q.imZ);
+            s.solved = true;
+        } catch (const FloatError&) {
+            s.reflection = kInfinity;
+        }
+        return s;
+    }
+
+    // Newton's method on Z(u, v) = 50 + j0 from `start`, as a least-squares
+    // step (J^T J + tiny) d = -J^T f, which is Newton's step where J is
+    // regular and still moves along a free axis where a range has no width.
+    // A step leaving the rectangle is cut back to its border; a step that does
+    // not lower the reflection is halved.
+    Sample newton(Sample at) {
+        for (int it = 0; it < kNewtonIterations && std::isfinite(at.reflection); ++it) {
+            if (at.reflection < 1e-13) break;
+            double j[2][2] = {{0.0, 0.0}, {0.0, 0.0}};  // rows Re, Im; columns u, v
+            for (int axis = 0; axis < 2; ++axis) {
+                if (axis == 0 ? fixedU() : fixedV()) continue;
+                const double base = axis == 0 ? at.at.u : at.at.v;
+                const double h = base + kDerivativeStep <= 1.0 ? kDerivativeStep : -kDerivativeStep;
+                Point q = at.at;
+                (axis == 0 ? q.u : q.v) += h;
+                const Sample s = sample(q);
+                if (!std::isfinite(s.reflection)) return at;
+                j[0][axis] = (s.reZ - at.reZ) / h;
+                j[1][axis] = (s.imZ - at.imZ) / h;
+            }
+            const double f0 = at.reZ - kReferenceOhm;
+            const double f1 = at.imZ;
+            // Normal equations of the 2 x 2 least-squares step.
+            double a00 = j[0][0] * j[0][0] + j[1][0] * j[1][0];
+            double a11 = j[0][1] * j[0][1] + j[1][1] * j[1][1];
+            const double a01 = j[0][0] * j[0][1] + j[1][0] * j[1][1];
+            const double g0 = -(j[0][0] * f0 + j[1][0] * f1);
+            const double g1 = -(j[0][1] * f0 + j[1][1] * f1);
+            const double ridge = 1e-14 * (a00 + a11);
+            a00 += ridge;
+            a11 += ridge;
+            const double det = a00 * a11 - a01 * a01;
+            if (!(std::fabs(det) > 0.0) || !std::isfinite(det)) return at;
+            Point step{(g0 * a11 - g1 * a01) / det, (a00 * g1 - a01 * g0) / det};
+            if (!std::isfinite(step.u) || !std::isfinite(step.v)) return at;
+
+            bool improved = false;
+            for (int halving = 0; halving < kStepHalvings; ++halving) {
+                const Sample s = sample({at.at.u + step.u, at.at.v + step.v});
+                if (s.reflection < at.reflection) {
+                    at = s;
+                    improved = true;
+                    break;
+                }
+                step = {step.u / 2.0, step.v / 2.0};
+            }
+            if (!improved) break;
+        }
+        return at;
+    }
+
+    // Compass search on the reflection: try a step along each axis both ways,
+    // move to the first that improves, halve the step when none does.
+    Sample pattern(Sample best, double firstStep) {
+        double step = firstStep;
+        const int budget = evaluations_ + kPatternEvaluations;
+        while (step > kPatternFinestStep && evaluations_ < budget) {
+            bool moved = false;
+            for (int dir = 0; dir < 4 && !moved; ++dir) {
+                if ((dir < 2 && fixedU()) || (dir >= 2 && fixedV())) continue;
+                Point q = best.at;
+                (dir < 2 ? q.u : q.v) += (dir % 2 == 0 ? step : -step);
+                q = clamp(q);
+                if (q.u == best.at.u && q.v == best.at.v) continue;
+                const Sample s = sample(q);
+                if (s.reflection < best.reflection) {
+                    best = s;
+                    moved = true;
+                }
+            }
+            if (!moved) step /= 2.0;
+        }
+        return best;
+    }
+
+  private:
+    TCircuitState& state_;
+    double c1From_, c1Span_, c2From_, c2Span_;
+    int evaluations_ = 0;
+};
+
+// Cells of the sweep as points of the rectangle: cell i lies at
+// (i - 1) / gridSize of the C1 range, as the sweep placed it.
+struct Cell {
+    int i = 0, j = 0;
+    double reflection = kInfinity;
+};
+
+double cellReflection(const TCircuitState& s, int i, int j) {
+    return reflectionOf(s.gridReZ.cell(i, j), s.gridImZ.cell(i, j));
+}
+
+// The best cell first, then up to `extra` more cells that are local minima of
+// the reflection over their eight neighbours, best first.
+int startCells(const TCircuitState& s, int n, Cell* out, int extra) {
+    Cell best;
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            const double g = cellReflection(s, i, j);
+            if (g < best.reflection) best = {i, j, g};
+        }
+    if (best.i == 0) return 0;
+    out[0] = best;
+    int count = 1;
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            if (i == best.i && j == best.j) continue;
+            const double g = cellReflection(s, i, j);
+            if (!std::isfinite(g)) continue;
+            bool minimum = true;
+            for (int di = -1; di <= 1 && minimum; ++di)
+                for (int dj = -1; dj <= 1 && minimum; ++dj) {
+                    const int ni = i + di, nj = j + dj;
+                    if ((di == 0 && dj == 0) || ni < 1 || nj < 1 || ni > n || nj > n) continue;
+                    if (!(g < cellReflection(s, ni, nj))) minimum = false;
+                }
+            if (!minimum) continue;
+            // Keep the `extra` best minima, in order.
+            int at = count;
+            while (at > 1 && g < out[at - 1].reflection) --at;
+            if (at > extra) continue;
+            for (int k = std::min(count, extra); k > at; --k) out[k] = out[k - 1];
+            out[at] = {i, j, g};
+            count = std::min(count + 1, extra + 1);
+        }
+    return count;
+}
+
+// ---- What the parts endure -----------------------------------------------
+
+constexpr double kWireDiameter = 1.5e-3;       // m, the wire of the schematic
+constexpr double kCopperResistivity = 1.8e-8;  // ohm m, as for the winding resistances
+constexpr double kMu0 = 4.0 * std::numbers::pi * 1e-7;
+constexpr double kRatedPower = 100.0;  // W into the tuner
+
+struct Powers {
+    double input, antenna, losses;
+};
+
+Powers powersOf(const BranchCurrents& x, const std::array<double, 5>& r, double antennaR) {
+    // x1 flows through L1, x2 through L2, x3 through L3 and x5 through L4 and L5.
+    const double loop = std::norm(x[4]);
+    Powers p{};
+    p.input = sourceVoltage * x[5].real();  // Re(70 * conj(I)), 70 V being real
+    p.antenna = loop * antennaR;
+    p.losses = std::norm(x[0]) * r[0] + std::norm(x[1]) * r[1] + std::norm(x[2]) * r[2] +
+               loop * (r[3] + r[4]);
+    return p;
+}
+
+double efficiencyPercent(const Powers& p) {
+    if (!(p.input > 0.0)) raiseFpError(FloatError::Kind::Invalid);
+    return fp::mul(fp::div(p.antenna, p.input), 100.0);
+}
+
+// ---- The band --------------------------------------------------------------
+
+// The band at the top right of the window, x 640 to 1010, y 50 to 98: four
+// lines of the window's 12-pixel font, on white.
+constexpr int kBandLeft = 640, kBandTop = 50, kBandRight = 1010, kBandBottom = 98;
+constexpr int kBandLineHeight = 12;
+constexpr ColorNumber kWhite = 0xFFFFFF;
+
+void clearBand(ICanvas& canvas) {
+    canvas.setPenColor(kWhite);
+    canvas.rectangle(kBandLeft, kBandTop, kBandRight, kBandBottom);
+    canvas.setPenColor(kBlack);
+}
+
+std::string swrText(double swr) {
+    if (!std::isfinite(swr) || swr >= 1e9) return "  infinit";
+    return formatFixed(swr, 6, 2);
+}
+
+}  // namespace
+
+TMatch findMatch(TCircuitState& state) {
+    const double c1Saved = state.c1, c2Saved = state.c2, c3Saved = state.c3;
+    const TMeshSystem meshSaved = state.mesh;
+
+    Search search(state);
+    const int n = std::min(state.gridSize, kGridRoom);
+    Cell starts[kExtraStarts + 1];
+    const int startCount = n > 0 ? startCells(state, n, starts, kExtraStarts) : 0;
+    const double cellStep = n > 0 ? 1.0 / n : 0.02;
+
+    Sample best;
+    for (int k = 0; k < startCount; ++k) {
+        const Point at{(starts[k].i - 1) * cellStep, (starts[k].j - 1) * cellStep};
+        Sample s = search.newton(search.sample(at));
+        if (s.reflection < best.reflection) best = s;
+        if (best.reflection < 1.0 && (1.0 + best.reflection) / (1.0 - best.reflection) < kMatchSwr)
+            break;
+    }
+    if (startCount == 0) best = search.sample({0.0, 0.0});
+    const double swrNow =
+        best.reflection < 1.0 ? (1.0 + best.reflection) / (1.0 - best.reflection) : kInfinity;
+    if (!(swrNow < kMatchSwr)) {
+        best = search.pattern(best, cellStep);
+        best = search.newton(best);
+    }
+
+    state.c1 = c1Saved;
+    state.c2 = c2Saved;
+    state.c3 = c3Saved;
+    state.mesh = meshSaved;
+
+    TMatch m;
+    m.c1 = search.c1(best.at);
+    m.c2 = search.c2(best.at);
+    m.reZ = best.reZ;
+    m.imZ = best.imZ;
+    m.reflection = best.reflection;
+    m.swr = best.reflection < 1.0 ? (1.0 + best.reflection) / (1.0 - best.reflection) : kInfinity;
+    m.matched = m.swr < kMatchSwr;
+    m.solved = best.solved;
+    m.evaluations = search.evaluations();
+    return m;
+}
+
+double skinEffectFactor(double frequency) {
+    if (!(frequency > 0.0)) return 1.0;
+    const double delta = std::sqrt(kCopperResistivity / (std::numbers::pi * frequency * kMu0));
+    return std::max(1.0, kWireDiameter / (4.0 * delta) + 0.25);
+}
+
+TStress tunerStress(TCircuitState& state, double c1, double c2) {
+    TStress t;
+    const BranchCurrents x = solveBranchCurrents(state, c1, c2, state.windingR);
+    const Powers dc = powersOf(x, state.windingR, state.antennaR);
+    t.inputPower = dc.input;
+    t.antennaPower = dc.antenna;
+    t.coilLosses = dc.losses;
+    t.efficiencyDc = efficiencyPercent(dc);
+
+    t.skinFactor = skinEffectFactor(state.freq);
+    std::array<double, 5> rf = state.windingR;
+    for (double& r : rf) r = fp::mul(r, t.skinFactor);
+    const BranchCurrents xRf = solveBranchCurrents(state, c1, c2, rf);
+    t.efficiencyRf = efficiencyPercent(powersOf(xRf, rf, state.antennaR));
+
+    // |V| = |I| / (w C) across each capacitor, scaled from the 70 V source to
+    // 100 W into the tuner, as a peak value.
+    const double scale = fp::mul(fp::sqrt(fp::div(kRatedPower, dc.input)), std::numbers::sqrt2);
+    const double w = state.omega;
+    t.peakVolts[0] = fp::mul(fp::div(std::abs(x[5]), fp::mul(w, c1)), scale);
+    t.peakVolts[1] = fp::mul(fp::div(std::abs(x[0]), fp::mul(w, c2)), scale);
+    t.peakVolts[2] = fp::mul(fp::div(std::abs(x[3]), fp::mul(w, c2)), scale);
+    return t;
+}
+
+void drawMatchReport(ICanvas& canvas, const TMatch& match, const TStress* stress) {
+    std::string lines[4];
+    lines[0] = match.matched ? "Adaptare:" : "Fara adaptare in domenii; cel mai bun:";
+    lines[1] = "C1=" + formatFixed(match.c1 * 1e12, 7, 2) +
+               " pF  C2=C3=" + formatFixed(match.c2 * 1e12, 7, 2) +
+               " pF  SWR=" + swrText(match.swr);
+    if (stress != nullptr) {
+        lines[2] = "La 100 W: randament=" + formatFixed(stress->efficiencyRf, 6, 2) +
+                   " %  (in curent continuu" + formatFixed(stress->efficiencyDc, 6, 2) + " %)";
+        lines[3] = "Tensiuni de varf: C1=" + formatFixed(stress->peakVolts[0], 7, 0) +
+                   " V  C2=" + formatFixed(stress->peakVolts[1], 7, 0) +
+                   " V  C3=" + formatFixed(stress->peakVolts[2], 7, 0) + " V";
+    }
+    // Every text is formed before the band changes, so a number that cannot
+    // be shown leaves the band as it was.
+    clearBand(canvas);
+    for (int k = 0; k < 4; ++k)
+        if (!lines[k].empty()) canvas.textOut(kBandLeft, kBandTop + k * kBandLineHeight, lines[k]);
+}
+
+void blankMatchReport(ICanvas& canvas) {
+    clearBand(canvas);
+}
+
+}  // namespace tuner

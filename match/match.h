@@ -1,0 +1,71 @@
+#pragma once
+// The answer to the window's question: the capacitor setting inside the typed
+// ranges where the transmitter sees the load closest to 50 + j0 ohm, and what
+// the tuner's parts endure there at 100 W.
+
+#include <array>
+
+#include "common/canvas.h"
+#include "common/state.h"
+
+namespace tuner {
+
+// The reference impedance of the transmitter and its cable.
+constexpr double kReferenceOhm = 50.0;
+// A setting is a match when its SWR lies below this.
+constexpr double kMatchSwr = 1.01;
+
+struct TMatch {
+    double c1 = 0.0, c2 = 0.0;    // F; C3 = C2
+    double reZ = 0.0, imZ = 0.0;  // ohm, the input impedance there
+    double reflection = 1.0;      // |(Z - 50) / (Z + 50)|
+    double swr = 0.0;             // (1 + |G|) / (1 - |G|); infinite for |G| >= 1
+    bool matched = false;         // swr < kMatchSwr
+    bool solved = false;          // the network was solved at (c1, c2)
+    int evaluations = 0;          // network solutions the search took
+};
+
+// Searches the closed rectangle of the typed ranges (either bound of a range
+// may be the larger) for the smallest reflection coefficient: from the best
+// cell of the sweep's impedance grids, by Newton's method on Z(C1, C2) = 50
+// with numerical derivatives, steps kept inside the rectangle, then, where
+// that finds no match, a bounded pattern search on the reflection
+// coefficient, which also finds the best point on the border. Settings at
+// which the network cannot be solved count as no better than any other.
+// Needs a complete sweep in state; leaves state's current setting and mesh
+// as they were. Allocates nothing.
+TMatch findMatch(TCircuitState& state);
+
+// What the tuner endures at one setting with 100 W into it.
+struct TStress {
+    double inputPower = 0.0;            // W, Re(70 V * conj(I)) at the 70 V source
+    double antennaPower = 0.0;          // W, |I antenna|^2 * R antenna
+    double coilLosses = 0.0;            // W, sum of |I k|^2 * R k over the five coils
+    double efficiencyDc = 0.0;          // %, with the program's winding resistances
+    double efficiencyRf = 0.0;          // %, with those raised by the skin effect
+    double skinFactor = 1.0;            // the factor on every winding resistance
+    std::array<double, 3> peakVolts{};  // V across C1, C2, C3 at 100 W input
+};
+
+// Solves every branch current at (c1, c2), once with the program's winding
+// resistances and once with the skin effect at the working frequency for the
+// wire of the schematic. Throws FloatError where the network cannot be solved
+// or the input power is not positive (no power flows into the tuner).
+TStress tunerStress(TCircuitState& state, double c1, double c2);
+
+// The skin-effect factor on a round wire's direct-current resistance:
+// max(1, d / (4 delta) + 1/4) with delta = sqrt(rho / (pi f mu0)).
+double skinEffectFactor(double frequency);
+
+// The matching band at the top right of the window (x 640 to 1010, y 50 to
+// 98), cleared to white and then written: "Adaptare:" or "Fara adaptare in
+// domenii; cel mai bun:", the setting with its SWR, the efficiencies and the
+// peak voltages. `stress` may be null when it could not be computed, which
+// leaves those two lines blank.
+void drawMatchReport(ICanvas& canvas, const TMatch& match, const TStress* stress);
+
+// Clears the band to white: after a run that failed, no numbers stay beside
+// entries they do not describe.
+void blankMatchReport(ICanvas& canvas);
+
+}  // namespace tuner

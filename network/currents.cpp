@@ -1,0 +1,85 @@
+#include "network/currents.h"
+
+#include <cmath>
+#include <utility>
+
+#include "common/fp.h"
+#include "network/network.h"
+
+namespace tuner {
+
+namespace {
+
+using Complex = std::complex<double>;
+constexpr int kN = TMeshSystem::kUsed;
+
+bool finite(Complex z) {
+    return std::isfinite(z.real()) && std::isfinite(z.imag());
+}
+
+// Puts the setting and the mesh of a state back as they were when it goes.
+class SettingGuard {
+  public:
+    explicit SettingGuard(TCircuitState& state)
+        : state_(state), c1_(state.c1), c2_(state.c2), c3_(state.c3), mesh_(state.mesh) {}
+    ~SettingGuard() {
+        state_.c1 = c1_;
+        state_.c2 = c2_;
+        state_.c3 = c3_;
+        state_.mesh = mesh_;
+    }
+    SettingGuard(const SettingGuard&) = delete;
+    SettingGuard& operator=(const SettingGuard&) = delete;
+
+  private:
+    TCircuitState& state_;
+    double c1_, c2_, c3_;
+    TMeshSystem mesh_;
+};
+
+}  // namespace
+
+BranchCurrents solveBranchCurrents(TCircuitState& state, double c1, double c2,
+                                   const std::array<double, 5>& windingR) {
+    Complex a[kN][kN];
+    Complex b[kN];
+    {
+        const SettingGuard guard(state);
+        state.c1 = c1;
+        state.c2 = c2;
+        state.c3 = c2;
+        fillMeshSystem(state, windingR);
+        for (int r = 0; r < kN; ++r) {
+            for (int c = 0; c < kN; ++c)
+                a[r][c] = {state.mesh.re(r + 1, c + 1), state.mesh.im(r + 1, c + 1)};
+            b[r] = {state.mesh.bRe(r + 1), state.mesh.bIm(r + 1)};
+        }
+    }
+
+    for (int k = 0; k < kN; ++k) {
+        int pivot = k;
+        for (int r = k + 1; r < kN; ++r)
+            if (std::abs(a[r][k]) > std::abs(a[pivot][k])) pivot = r;
+        if (!(std::abs(a[pivot][k]) > 0.0)) raiseFpError(FloatError::Kind::Invalid);
+        if (pivot != k) {
+            for (int c = 0; c < kN; ++c) std::swap(a[k][c], a[pivot][c]);
+            std::swap(b[k], b[pivot]);
+        }
+        for (int r = k + 1; r < kN; ++r) {
+            const Complex factor = a[r][k] / a[k][k];
+            for (int c = k; c < kN; ++c) a[r][c] -= factor * a[k][c];
+            b[r] -= factor * b[k];
+        }
+    }
+    BranchCurrents x{};
+    for (int k = kN - 1; k >= 0; --k) {
+        Complex sum = b[k];
+        for (int c = k + 1; c < kN; ++c) sum -= a[k][c] * x[static_cast<std::size_t>(c)];
+        const Complex xk = sum / a[k][k];
+        if (!finite(xk)) raiseFpError(FloatError::Kind::Invalid);
+        x[static_cast<std::size_t>(k)] = xk;
+    }
+    return x;
+}
+
+}  // namespace tuner
