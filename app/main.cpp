@@ -2,6 +2,7 @@
 // program takes no command line; the toolkit sees only the program's name.
 
 #include <QApplication>
+#include <QIcon>
 
 #include "app/form1.h"
 
@@ -10,6 +11,13 @@ int main() {
     char name[] = "tuner";
     char* argv[] = {name, nullptr};
     QApplication application(argc, argv);
+    // The icon of the desktop entry, in every size it is drawn in; the desktop
+    // file name lets a Wayland compositor match the window to that entry.
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/antenna-tuner-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
+    QGuiApplication::setDesktopFileName(QStringLiteral("antenna-tuner"));
     tuner::TForm1 Form1;
     Form1.show();
     return application.exec();
