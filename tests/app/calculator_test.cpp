@@ -21,6 +21,15 @@ using testing::CanvasOp;
 using testing::FakeControls;
 using testing::RecordingCanvas;
 
+// Plot frames drawn (the frame is the rectangle at (484, 100)); the matching
+// band is a rectangle of its own.
+std::size_t plotFrames(const RecordingCanvas& canvas) {
+    std::size_t n = 0;
+    for (const auto& op : canvas.ops)
+        n += op.kind == CanvasOp::Rectangle && op.x == 484 && op.y == 100 ? 1 : 0;
+    return n;
+}
+
 class RunTest : public ::testing::Test {
   protected:
     FakeControls controls;
@@ -135,7 +144,7 @@ TEST_F(RunTest, DefaultRunShowsEverythingInItsOrder) {
     EXPECT_EQ(std::vector<std::string>(texts.begin(),
                                        texts.begin() + static_cast<long>(expectedTexts.size())),
               expectedTexts);
-    EXPECT_EQ(canvas.count(CanvasOp::Rectangle), 1u);
+    EXPECT_EQ(plotFrames(canvas), 1u);
     EXPECT_GT(canvas.count(CanvasOp::LineTo), 2000u);
 
     // 4. The state of the run and the initial view with quantity 1.
@@ -257,7 +266,7 @@ TEST_F(RunTest, ViewControlChangesTheViewAndRedraws) {
     EXPECT_EQ(texts[0], std::string(18, ' '));  // the heading is blanked first
     EXPECT_EQ(texts[1], "      Z are:");
     EXPECT_TRUE(drewText("Verde este planul Re(Z)=50 Ohm"));
-    EXPECT_EQ(canvas.count(CanvasOp::Rectangle), 1u);
+    EXPECT_EQ(plotFrames(canvas), 1u);
     // Nothing outside the plot is redrawn: no coil texts.
     EXPECT_FALSE(drewText("Inductantele mutuale sunt:"));
 }
@@ -311,7 +320,7 @@ TEST_P(RunFailureTest, LeavesWhatWasDoneBeforeTheError) {
     EXPECT_EQ(drewText("R1=   6.40 miliOhm") || drewText("R2=   4.80 miliOhm"),
               fc.resistanceTextsDrawn);
     EXPECT_EQ(calc.calcState().gridSize == 50, fc.sweepStarted);
-    EXPECT_EQ(canvas.count(CanvasOp::Rectangle) == 1, fc.plotDrawn);
+    EXPECT_EQ(plotFrames(canvas) == 1, fc.plotDrawn);
     if (!fc.plotDrawn) {
         EXPECT_EQ(calc.viewState().quantity, '\0');  // the view was not set
     }
@@ -385,7 +394,7 @@ TEST_F(RunTest, FailedSweepKeepsThePreviousPlotAndView) {
     controls.entries[7] = "0";
     canvas.clear();
     EXPECT_EQ(press(), "Floating point division by zero");
-    EXPECT_EQ(canvas.count(CanvasOp::Rectangle), 0u);  // the plot on screen stays
+    EXPECT_EQ(plotFrames(canvas), 0u);  // the plot on screen stays
     EXPECT_EQ(calc.viewState().zoom, before.zoom);
     EXPECT_EQ(calc.viewState().quantity, before.quantity);
     EXPECT_EQ(calc.calcState().gridReI.cell(1, 1), cellBefore);
@@ -393,7 +402,7 @@ TEST_F(RunTest, FailedSweepKeepsThePreviousPlotAndView) {
     // A following run with a valid entry draws normally.
     controls.entries[7] = "14.25";
     EXPECT_EQ(press(), "");
-    EXPECT_EQ(canvas.count(CanvasOp::Rectangle), 1u);
+    EXPECT_EQ(plotFrames(canvas), 1u);
 }
 
 // After a run that fails before its first setting is solved, the grids and
@@ -414,7 +423,7 @@ TEST_F(RunTest, ViewControlsBeforeAnyCompleteRunDrawOnlyTheFrame) {
     EXPECT_EQ(press(), "Floating point overflow");
     canvas.clear();
     EXPECT_NO_THROW(calc.viewControlPressed(ViewControl::MoveUp));
-    EXPECT_EQ(canvas.count(CanvasOp::Rectangle), 1u);
+    EXPECT_EQ(plotFrames(canvas), 1u);
     EXPECT_EQ(canvas.count(CanvasOp::LineTo), 0u);
 }
 
