@@ -25,13 +25,13 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // halvings of a step that does not improve (all in units of the ranges).
 constexpr int kNewtonIterations = 40;
 constexpr double kDerivativeStep = 1e-7;
-constexpr int kStepHalvings = 30;
+constexpr int kStepHalvings = 12;
 // Further starts from other local minima of the grid when the best cell
 // leads to no match.
 constexpr int kExtraStarts = 3;
 // Pattern search: the first step is one cell of the sweep; it halves down to
 // this, with at most this many network solutions.
-constexpr double kPatternFinestStep = 1e-10;
+constexpr double kPatternFinestStep = 1e-8;
 constexpr int kPatternEvaluations = 600;
 
 double reflectionOf(double reZ, double imZ) {
@@ -181,47 +181,73 @@ class Search {
 // (i - 1) / gridSize of the C1 range, as the sweep placed it.
 struct Cell {
     int i = 0, j = 0;
-    double reflection = kInfinity;
+    double rank = kInfinity;  // |G|^2, which orders cells as |G| does
 };
 
-double cellReflection(const TCircuitState& s, int i, int j) {
-    return reflectionOf(s.gridReZ.cell(i, j), s.gridImZ.cell(i, j));
-}
+// |G|^2 of every stored cell, without a square root: the grid is scanned
+// for its best cell and, where that leads to no match, for local minima.
+class CellRanks {
+  public:
+    CellRanks(const TCircuitState& s, int n) : n_(n) {
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j) {
+                const double r = s.gridReZ.cell(i, j), x = s.gridImZ.cell(i, j);
+                const double num = (r - kReferenceOhm) * (r - kReferenceOhm) + x * x;
+                const double den = (r + kReferenceOhm) * (r + kReferenceOhm) + x * x;
+                const double g = num / den;
+                rank_[i - 1][j - 1] = den > 0.0 && std::isfinite(g) ? g : kInfinity;
+            }
+    }
 
-// The best cell first, then up to `extra` more cells that are local minima of
-// the reflection over their eight neighbours, best first.
-int startCells(const TCircuitState& s, int n, Cell* out, int extra) {
-    Cell best;
-    for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= n; ++j) {
-            const double g = cellReflection(s, i, j);
-            if (g < best.reflection) best = {i, j, g};
-        }
-    if (best.i == 0) return 0;
-    out[0] = best;
-    int count = 1;
-    for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= n; ++j) {
-            if (i == best.i && j == best.j) continue;
-            const double g = cellReflection(s, i, j);
-            if (!std::isfinite(g)) continue;
-            bool minimum = true;
-            for (int di = -1; di <= 1 && minimum; ++di)
-                for (int dj = -1; dj <= 1 && minimum; ++dj) {
-                    const int ni = i + di, nj = j + dj;
-                    if ((di == 0 && dj == 0) || ni < 1 || nj < 1 || ni > n || nj > n) continue;
-                    if (!(g < cellReflection(s, ni, nj))) minimum = false;
+    double at(int i, int j) const { return rank_[i - 1][j - 1]; }
+
+    Cell best() const {
+        Cell b;
+        for (int i = 1; i <= n_; ++i)
+            for (int j = 1; j <= n_; ++j)
+                if (at(i, j) < b.rank) b = {i, j, at(i, j)};
+        return b;
+    }
+
+    // Up to `count` cells other than `skip` that are lower than their eight
+    // neighbours, best first.
+    int localMinima(Cell skip, Cell* out, int count) const {
+        int found = 0;
+        for (int i = 1; i <= n_; ++i)
+            for (int j = 1; j <= n_; ++j) {
+                const double g = at(i, j);
+                if ((i == skip.i && j == skip.j) || !std::isfinite(g) || !isMinimum(i, j)) continue;
+                int k = std::min(found, count);
+                if (k == count && !(g < out[count - 1].rank)) continue;
+                if (k == count) --k;
+                while (k > 0 && g < out[k - 1].rank) {
+                    out[k] = out[k - 1];
+                    --k;
                 }
-            if (!minimum) continue;
-            // Keep the `extra` best minima, in order.
-            int at = count;
-            while (at > 1 && g < out[at - 1].reflection) --at;
-            if (at > extra) continue;
-            for (int k = std::min(count, extra); k > at; --k) out[k] = out[k - 1];
-            out[at] = {i, j, g};
-            count = std::min(count + 1, extra + 1);
-        }
-    return count;
+                out[k] = {i, j, g};
+                found = std::min(found + 1, count);
+            }
+        return found;
+    }
+
+  private:
+    bool isMinimum(int i, int j) const {
+        const double g = at(i, j);
+        for (int di = -1; di <= 1; ++di)
+            for (int dj = -1; dj <= 1; ++dj) {
+                const int ni = i + di, nj = j + dj;
+                if ((di == 0 && dj == 0) || ni < 1 || nj < 1 || ni > n_ || nj > n_) continue;
+                if (!(g < at(ni, nj))) return false;
+            }
+        return true;
+    }
+
+    int n_;
+    double rank_[kGridRoom][kGridRoom];
+};
+
+bool isMatch(double reflection) {
+    return reflection < 1.0 && (1.0 + reflection) / (1.0 - reflection) < kMatchSwr;
 }
 
 // ---- What the parts endure -----------------------------------------------
@@ -278,22 +304,25 @@ TMatch findMatch(TCircuitState& state) {
 
     Search search(state);
     const int n = std::min(state.gridSize, kGridRoom);
-    Cell starts[kExtraStarts + 1];
-    const int startCount = n > 0 ? startCells(state, n, starts, kExtraStarts) : 0;
     const double cellStep = n > 0 ? 1.0 / n : 0.02;
+    auto pointOf = [cellStep](Cell c) { return Point{(c.i - 1) * cellStep, (c.j - 1) * cellStep}; };
 
     Sample best;
-    for (int k = 0; k < startCount; ++k) {
-        const Point at{(starts[k].i - 1) * cellStep, (starts[k].j - 1) * cellStep};
-        Sample s = search.newton(search.sample(at));
-        if (s.reflection < best.reflection) best = s;
-        if (best.reflection < 1.0 && (1.0 + best.reflection) / (1.0 - best.reflection) < kMatchSwr)
-            break;
+    if (n > 0) {
+        const CellRanks ranks(state, n);
+        const Cell first = ranks.best();
+        if (first.i != 0) best = search.newton(search.sample(pointOf(first)));
+        if (!isMatch(best.reflection)) {
+            Cell others[kExtraStarts];
+            const int count = ranks.localMinima(first, others, kExtraStarts);
+            for (int k = 0; k < count && !isMatch(best.reflection); ++k) {
+                const Sample s = search.newton(search.sample(pointOf(others[k])));
+                if (s.reflection < best.reflection) best = s;
+            }
+        }
     }
-    if (startCount == 0) best = search.sample({0.0, 0.0});
-    const double swrNow =
-        best.reflection < 1.0 ? (1.0 + best.reflection) / (1.0 - best.reflection) : kInfinity;
-    if (!(swrNow < kMatchSwr)) {
+    if (!best.solved) best = search.sample({0.0, 0.0});
+    if (!isMatch(best.reflection)) {
         best = search.pattern(best, cellStep);
         best = search.newton(best);
     }

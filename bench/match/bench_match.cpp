@@ -1,0 +1,81 @@
+// What the matching adds to a press of "START CALCULE": the whole run with the
+// default entries (which ends with the matching), the search alone, the
+// currents and powers at the match, and the search where no match exists.
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+
+#include "common/canvas.h"
+#include "common/controls.h"
+#include "match/match.h"
+#include "run/calculator.h"
+
+namespace {
+
+using namespace tuner;
+
+class NullCanvas final : public ICanvas {
+  public:
+    void rectangle(int, int, int, int) override {}
+    void textOut(int, int, std::string_view) override {}
+    void moveTo(int, int) override {}
+    void lineTo(int, int) override {}
+    void setPenColor(ColorNumber) override {}
+};
+
+// The window's entries as it starts, with a different antenna resistance.
+class Entries final : public IControls {
+  public:
+    explicit Entries(const char* antennaR) { texts_[12] = antennaR; }
+    std::string entryText(int edit) const override { return texts_.at(edit); }
+    void setEntryText(int edit, std::string_view text) override { texts_[edit] = text; }
+    void setLabelCaption(int, std::string_view) override {}
+    void showControl(std::string_view) override {}
+    void checkRadioButton(int) override {}
+
+  private:
+    std::map<int, std::string> texts_ = {
+        {1, "4"},     {2, "3"},   {3, "7"},    {4, "4"},   {5, "0"},    {6, "50"},
+        {7, "14.25"}, {8, "50"},  {9, "1000"}, {10, "25"}, {11, "320"}, {12, "200"},
+        {13, "0"},    {14, "50"}, {15, "50"},  {16, "60"}, {17, "25"},  {18, "27"},
+        {19, "20"},   {20, "47"}, {21, "47"},  {22, "0"},
+    };
+};
+
+void BM_WholeRun(benchmark::State& st, const char* antennaR) {
+    Entries entries(antennaR);
+    NullCanvas canvas;
+    Calculator calc(entries, canvas);
+    for (auto _ : st) {
+        calc.Button1Click();
+        benchmark::DoNotOptimize(calc.match());
+    }
+}
+BENCHMARK_CAPTURE(BM_WholeRun, matched, "200")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_WholeRun, no_match, "5000")->Unit(benchmark::kMicrosecond);
+
+void BM_FindMatch(benchmark::State& st, const char* antennaR) {
+    Entries entries(antennaR);
+    NullCanvas canvas;
+    Calculator calc(entries, canvas);
+    calc.Button1Click();
+    for (auto _ : st) benchmark::DoNotOptimize(findMatch(calc.calcState()));
+}
+BENCHMARK_CAPTURE(BM_FindMatch, matched, "200")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FindMatch, no_match, "5000")->Unit(benchmark::kMicrosecond);
+
+void BM_TunerStress(benchmark::State& st) {
+    Entries entries("200");
+    NullCanvas canvas;
+    Calculator calc(entries, canvas);
+    calc.Button1Click();
+    const TMatch m = *calc.match();
+    for (auto _ : st) benchmark::DoNotOptimize(tunerStress(calc.calcState(), m.c1, m.c2));
+}
+BENCHMARK(BM_TunerStress)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
