@@ -232,6 +232,34 @@ double decimalValue(const std::string& digits, std::int64_t scale, bool negative
     return negative ? -magnitude : magnitude;
 }
 
+// The number of characters of a UTF-8 text, as the user sees them: a lead
+// byte and the continuation bytes it announces are one character. A byte that
+// does not fit that pattern counts as one character of its own, as the window
+// would show it (a replacement character).
+std::size_t characterCount(std::string_view utf8) {
+    std::size_t count = 0;
+    std::size_t i = 0;
+    const std::size_t n = utf8.size();
+    while (i < n) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        std::size_t length = 1;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+        }
+        std::size_t k = 1;
+        while (k < length && i + k < n && (static_cast<unsigned char>(utf8[i + k]) & 0xC0) == 0x80)
+            ++k;
+        // A sequence cut short is one malformed character, as far as it went.
+        i += k;
+        ++count;
+    }
+    return count;
+}
+
 // The value conversie shows for a typed text.
 double typedValue(std::string_view typed) {
     // A text that, without its outer blanks and with "," read as ".", is one
@@ -250,11 +278,11 @@ double typedValue(std::string_view typed) {
 
     // Any other text is read in two pieces: the integer text before the first
     // "." or "," and the fraction text after it, each read on its own. The
-    // fraction's value is divided by 10^k, k being the length of the fraction
-    // text. The division is applied to the decimal exponent before the one
-    // rounding to double, so 10^k is never formed: a long fraction text of
-    // any content gives a tiny (or zero) fraction and never an overflow of
-    // its own; only a scaled fraction beyond double range raises one.
+    // fraction's value is divided by 10^k, k being the number of characters
+    // (not bytes) of the fraction text. The division is applied to the decimal exponent before the
+    // one rounding to double, so 10^k is never formed: a long fraction text of any content gives a
+    // tiny (or zero) fraction and never an overflow of its own; only a scaled fraction beyond
+    // double range raises one.
     const std::size_t separator = typed.find_first_of(".,");
     const std::string_view integerText = typed.substr(0, separator);
     const std::string_view fractionText =
@@ -264,9 +292,10 @@ double typedValue(std::string_view typed) {
     const NumberReading fractionPart = readNumber(fractionText, false);
     const double integerValue =
         decimalValue(integerPart.digits, integerPart.scale, integerPart.negative);
-    const double fractionValue = decimalValue(
-        fractionPart.digits, fractionPart.scale - static_cast<std::int64_t>(fractionText.size()),
-        fractionPart.negative);
+    const double fractionValue =
+        decimalValue(fractionPart.digits,
+                     fractionPart.scale - static_cast<std::int64_t>(characterCount(fractionText)),
+                     fractionPart.negative);
 
     // A minus sign of a well-formed integer text applies to the fraction too.
     const double value = integerPart.wellFormed && integerPart.negative

@@ -21,7 +21,8 @@ std::string formatFixed(double value, int width, int decimals);
 // (sign, digits with at least one mantissa digit, fraction, exponent) has that
 // number's value, correctly rounded. Any other text is split at its first "."
 // or "," and read piece by piece: integer value plus fraction value / 10^k
-// (k = length of the fraction text); a malformed piece reads as the whole
+// (k = the number of characters, not bytes, of the UTF-8 fraction text); a
+// malformed piece reads as the whole
 // number of its mantissa digits before the offending character. A zero result
 // is positive zero.
 // Throws FloatError (overflow) when the value, or the text that shows it,
