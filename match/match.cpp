@@ -58,16 +58,23 @@ struct Sample {
 };
 
 class Search {
+    static double within(double c, double a, double b) {
+        return std::clamp(c, std::min(a, b), std::max(a, b));
+    }
+
   public:
     explicit Search(TCircuitState& state)
         : state_(state),
           c1From_(state.c1Min),
+          c1To_(state.c1Max),
           c1Span_(state.c1Max - state.c1Min),
           c2From_(state.c2Min),
+          c2To_(state.c2Max),
           c2Span_(state.c2Max - state.c2Min) {}
 
-    double c1(Point p) const { return c1From_ + p.u * c1Span_; }
-    double c2(Point p) const { return c2From_ + p.v * c2Span_; }
+    // lo + u (hi - lo) may round past hi by an ulp: the value is held to the range.
+    double c1(Point p) const { return within(c1From_ + p.u * c1Span_, c1From_, c1To_); }
+    double c2(Point p) const { return within(c2From_ + p.v * c2Span_, c2From_, c2To_); }
     bool fixedU() const { return !(c1Span_ != 0.0) || !std::isfinite(c1Span_); }
     bool fixedV() const { return !(c2Span_ != 0.0) || !std::isfinite(c2Span_); }
     int evaluations() const { return evaluations_; }
@@ -173,7 +180,7 @@ class Search {
 
   private:
     TCircuitState& state_;
-    double c1From_, c1Span_, c2From_, c2Span_;
+    double c1From_, c1To_, c1Span_, c2From_, c2To_, c2Span_;
     int evaluations_ = 0;
 };
 

@@ -177,6 +177,21 @@ TEST_F(MatchTest, ReversedRangesGiveTheSameMatch) {
     EXPECT_NEAR(reversed.c2, forward.c2, 1e-15);
 }
 
+// lo + u (hi - lo) can round one ulp past hi; the setting found is held to
+// the range (found by the fuzzer: C1 from 4 down to 0 pF).
+TEST_F(MatchTest, SettingStaysInsideRangesThatRoundAtTheirEnds) {
+    const std::map<int, std::string> entries = {
+        {8, "4"}, {9, "0"}, {10, "50"}, {11, "14.25"}, {12, "1000"}, {13, "50"}};
+    for (const auto& [edit, text] : entries) controls.entries[edit] = text;
+    ASSERT_EQ(press(), "");
+    ASSERT_TRUE(calc.match().has_value());
+    const TCircuitState& s = calc.calcState();
+    EXPECT_GE(calc.match()->c1, s.c1Max);
+    EXPECT_LE(calc.match()->c1, s.c1Min);
+    EXPECT_GE(calc.match()->c2, s.c2Max);
+    EXPECT_LE(calc.match()->c2, s.c2Min);
+}
+
 // A matching point on the border of the rectangle is found there: the upper
 // C1 bound, which the sweep's 50 steps never reach, made the match.
 TEST_F(MatchTest, MatchOnTheUnsweptUpperBound) {
