@@ -4,41 +4,19 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 #include "common/state.h"
 #include "network/network.h"
 #include "sweep/sweep.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
 using tuner::TCircuitState;
 using tuner::TResultGrid;
-
-std::unique_ptr<TCircuitState> defaultState() {
-    auto s = std::make_unique<TCircuitState>();
-    s->freq = 14.25e6;
-    s->omega = 6.283185307179586477 * s->freq;
-    const double L[5] = {0.7954e-6, 0.5211e-6, 1.7348e-6, 0.7661e-6, 0.0};
-    for (int k = 1; k <= 5; ++k) s->coil(k).inductance = L[k - 1];
-    s->M12 = 0.2092e-6;
-    s->M13 = 0.08863e-6;
-    s->M14 = 0.1050e-6;
-    s->M23 = 0.2467e-6;
-    s->M24 = 0.1280e-6;
-    s->M34 = 1.1529e-6;
-    s->windingR = {6.4e-3, 4.8e-3, 11.2e-3, 7.68e-3, 0.0};
-    s->antennaR = 200.0;
-    s->antennaX = 0.0;
-    s->c1Min = 50e-12;
-    s->c1Max = 1000e-12;
-    s->c2Min = 25e-12;
-    s->c2Max = 320e-12;
-    return s;
-}
+using tuner::test::defaultEntriesState;
 
 void BM_RunSweep(benchmark::State& st) {
-    auto s = defaultState();
+    auto s = defaultEntriesState();
     for (auto _ : st) {
         tuner::runSweep(*s);
         benchmark::DoNotOptimize(s->gridReI.cell(50, 50));
@@ -172,7 +150,7 @@ void plainSweep(TCircuitState& s, Plain& a) {
 }
 
 void BM_PlainUncheckedBaseline(benchmark::State& st) {
-    auto s = defaultState();
+    auto s = defaultEntriesState();
     Plain a{};
     for (auto _ : st) {
         plainSweep(*s, a);
@@ -182,7 +160,7 @@ void BM_PlainUncheckedBaseline(benchmark::State& st) {
     st.SetItemsProcessed(st.iterations() * 2500);
 
     // The baseline is only a fair one if it computes the same cells.
-    auto swept = defaultState();
+    auto swept = defaultEntriesState();
     tuner::runSweep(*swept);
     for (int i = 1; i <= 50; ++i)
         for (int j = 1; j <= 50; ++j)
@@ -197,7 +175,7 @@ BENCHMARK(BM_PlainUncheckedBaseline);
 // --- For comparison: every operation checked ------------------------------
 
 void BM_EverySettingThroughCheckedCalls(benchmark::State& st) {
-    auto s = defaultState();
+    auto s = defaultEntriesState();
     for (auto _ : st) {
         const double c1Step = (s->c1Max - s->c1Min) / 50.0;
         const double c2Step = (s->c2Max - s->c2Min) / 50.0;

@@ -3,20 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cmath>
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/fp.h"
+#include "common/state.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/matchers.h"
 #include "tests/support/recording_canvas.h"
 
 namespace tuner {
 namespace {
 
-using testing::CanvasOp;
-using testing::RecordingCanvas;
+using test::CanvasOp;
+using test::RecordingCanvas;
+using test::setDefaultGeometry;
+using test::ThrowsFloatError;
 
 constexpr double kMicro = 1e6;
 
@@ -38,18 +44,6 @@ void expectOnlyTexts(const RecordingCanvas& canvas, const std::vector<TextAt>& e
     }
 }
 
-// The coil geometry a run reads from the window's default entries.
-void setDefaultGeometry(TCircuitState& s) {
-    const std::array<double, 5> turns = {4, 3, 7, 4, 0};
-    const std::array<double, 5> diameter = {5, 5, 5, 6, 2.5};
-    const std::array<double, 5> length = {2.7, 2, 4.7, 4.7, 0};
-    for (int k = 1; k <= 5; ++k) {
-        s.coil(k).turns = turns[k - 1];
-        s.coil(k).diameter = diameter[k - 1];
-        s.coil(k).coilLength = length[k - 1];
-    }
-}
-
 class CoilModel : public ::testing::Test {
   protected:
     CoilModel() : state_(std::make_unique<TCircuitState>()) { setDefaultGeometry(s()); }
@@ -65,19 +59,10 @@ class CoilModel : public ::testing::Test {
     std::unique_ptr<TCircuitState> state_;  // too large for a comfortable stack frame
 };
 
-// The text of the error an action raises, or "" when it raises none.
-std::string errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const FloatError& e) {
-        return e.what();
-    }
-    return "";
-}
-
-constexpr const char* kDivByZero = "Floating point division by zero";
-constexpr const char* kInvalid = "Invalid floating point operation";
-constexpr const char* kOverflow = "Floating point overflow";
+constexpr auto kDivByZero = FloatError::Kind::DivisionByZero;
+constexpr auto kInvalid = FloatError::Kind::Invalid;
+constexpr auto kOverflow = FloatError::Kind::Overflow;
+constexpr std::optional<FloatError::Kind> kNoError;
 
 // ---------------------------------------------------------------- self-inductance
 
@@ -96,19 +81,24 @@ TEST(SelfInductance, FailuresOfTheFormula) {
     struct Case {
         const char* name;
         double diameter, turns, length;
-        const char* error;
+        std::optional<FloatError::Kind> error;
     };
     const Case cases[] = {
         {"no diameter and no length: 0/0", 0.0, 4.0, 0.0, kInvalid},
         {"nothing at all: still 0/0", 0.0, 0.0, 0.0, kInvalid},
         {"negative length cancels the diameter term", 20.0, 4.0, -9.0, kDivByZero},
         {"diameter beyond range squared", 1e200, 1.0, 1.0, kOverflow},
-        {"zero turns", 5.0, 0.0, 2.7, ""},
-        {"no length, with a diameter", 2.5, 3.0, 0.0, ""},
+        {"zero turns", 5.0, 0.0, 2.7, kNoError},
+        {"no length, with a diameter", 2.5, 3.0, 0.0, kNoError},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(errorOf([&] { selfInductance(c.diameter, c.turns, c.length); }), c.error);
+        const auto formula = [&] { selfInductance(c.diameter, c.turns, c.length); };
+        if (c.error) {
+            EXPECT_THAT(formula, ThrowsFloatError(*c.error));
+        } else {
+            EXPECT_NO_THROW(formula());
+        }
     }
 }
 
@@ -122,7 +112,7 @@ TEST_F(CoilModel, FailingCoilStopsTheFiveAfterTheOnesBefore) {
         s().coil(failing).diameter = 0.0;
         s().coil(failing).coilLength = 0.0;
 
-        EXPECT_EQ(errorOf([&] { computeSelfInductances(s()); }), kInvalid);
+        EXPECT_THAT([&] { computeSelfInductances(s()); }, ThrowsFloatError(kInvalid));
         for (int k = 1; k <= 5; ++k) {
             SCOPED_TRACE(::testing::Message() << "L" << k);
             if (k < failing)
@@ -237,9 +227,9 @@ TEST(CouplingSum, IntermediateSumsOfTheDefaultCoils) {
 }
 
 TEST(CouplingSum, FieldCoilWithoutRadiusDividesByZero) {
-    EXPECT_EQ(errorOf([] { couplingSum(5.7, 2.7, 0.0, 4.7); }), kDivByZero);
+    EXPECT_THAT([] { couplingSum(5.7, 2.7, 0.0, 4.7); }, ThrowsFloatError(kDivByZero));
     // Even where x1 / r1 would be 0 / 0, the 2 / a² of the first term comes first.
-    EXPECT_EQ(errorOf([] { couplingSum(1.35, 2.7, 0.0, 4.7); }), kDivByZero);
+    EXPECT_THAT([] { couplingSum(1.35, 2.7, 0.0, 4.7); }, ThrowsFloatError(kDivByZero));
 }
 
 // ---------------------------------------------------------------- mutual inductances
@@ -329,7 +319,7 @@ TEST_F(CoilModel, MutualInductanceFailuresStopAtTheirStep) {
     struct Case {
         const char* name;
         std::function<void(TCircuitState&)> change;
-        const char* error;
+        std::optional<FloatError::Kind> error;
         std::size_t stored;  // fields of `order` written before the failure
     };
     const Case cases[] = {
@@ -358,17 +348,21 @@ TEST_F(CoilModel, MutualInductanceFailuresStopAtTheirStep) {
          [](TCircuitState& st) { st.coil(2).coilLength = 0.0; }, kDivByZero, 7},
         {"negative L4: square root of L3 x L4",
          [](TCircuitState& st) { st.coil(4).diameter = -20.0; }, kInvalid, 4},
-        {"defaults: no failure", [](TCircuitState&) {}, "", 8},
+        {"defaults: no failure", [](TCircuitState&) {}, kNoError, 8},
     };
     constexpr double kUntouched = 12345.0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setDefaultGeometry(s());
         c.change(s());
-        ASSERT_EQ(errorOf([&] { computeSelfInductances(s()); }), "");
+        ASSERT_NO_THROW(computeSelfInductances(s()));
         for (Field f : order) s().*f = kUntouched;
 
-        EXPECT_EQ(errorOf([&] { computeMutualInductances(s()); }), c.error);
+        if (c.error) {
+            EXPECT_THAT([&] { computeMutualInductances(s()); }, ThrowsFloatError(*c.error));
+        } else {
+            EXPECT_NO_THROW(computeMutualInductances(s()));
+        }
         for (std::size_t i = 0; i < order.size(); ++i) {
             SCOPED_TRACE(names[i]);
             if (i < c.stored)

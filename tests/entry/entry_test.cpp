@@ -10,14 +10,19 @@
 #include <limits>
 #include <locale>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/fp.h"
+#include "tests/support/matchers.h"
 
 namespace tuner {
 namespace {
+
+using test::ThrowsFloatError;
 
 struct TypedCase {
     std::string typed;
@@ -91,16 +96,6 @@ const std::vector<TypedCase>& piecewiseCases() {
     return cases;
 }
 
-template <class Read>
-void expectOverflow(Read read, const std::string& what) {
-    try {
-        const auto result = read();
-        ADD_FAILURE() << what << ": no error, gave " << ::testing::PrintToString(result);
-    } catch (const FloatError& e) {
-        EXPECT_EQ(e.kind(), FloatError::Kind::Overflow) << what;
-    }
-}
-
 TEST(Conversie, NormalisesTypedTexts) {
     for (const auto& c : typedCases())
         EXPECT_EQ(conversie(c.typed), c.normalised) << "typed \"" << c.typed << "\"";
@@ -131,7 +126,8 @@ TEST(Conversie, OverflowsBeyondDoubleRange) {
         "-17e307,1e313",  // likewise with the sign of the integer text
     };
     for (const auto& text : texts)
-        expectOverflow([&] { return conversie(text); }, "typed \"" + text + "\"");
+        EXPECT_THAT([&] { conversie(text); }, ThrowsFloatError(FloatError::Kind::Overflow))
+            << "typed \"" << text << "\"";
 }
 
 struct FormatCase {
@@ -203,14 +199,8 @@ TEST(FormatFixed, RejectsValuesThatAreNotFinite) {
         {inf, FloatError::Kind::Overflow},
         {-inf, FloatError::Kind::Overflow},
         {nan, FloatError::Kind::Invalid}};
-    for (const auto& [value, kind] : cases) {
-        try {
-            formatFixed(value, 6, 2);
-            ADD_FAILURE() << value << " was formatted";
-        } catch (const FloatError& e) {
-            EXPECT_EQ(e.kind(), kind) << value;
-        }
-    }
+    for (const auto& [value, kind] : cases)
+        EXPECT_THAT([&] { formatFixed(value, 6, 2); }, ThrowsFloatError(kind)) << value;
 }
 
 const std::vector<std::pair<std::string_view, double>>& normalisedValues() {
@@ -237,8 +227,8 @@ TEST(EntryValue, ReadsNormalisedTexts) {
 // The exponent form of the largest doubles rounds past the largest double;
 // such a text shows a value beyond double range and cannot be read back.
 TEST(EntryValue, OverflowsForTextsBeyondDoubleRange) {
-    expectOverflow([] { return entryValue(" 1.8E+0308"); }, "entryValue");
-    expectOverflow([] { return conversie(" 1.8E+0308"); }, "conversie");
+    EXPECT_THAT([] { entryValue(" 1.8E+0308"); }, ThrowsFloatError(FloatError::Kind::Overflow));
+    EXPECT_THAT([] { conversie(" 1.8E+0308"); }, ThrowsFloatError(FloatError::Kind::Overflow));
 }
 
 // Normalising a normalised text gives it back, and the value read from it

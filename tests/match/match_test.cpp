@@ -18,13 +18,11 @@
 #include "network/network.h"
 #include "run/calculator.h"
 #include "tests/support/fake_controls.h"
+#include "tests/support/matchers.h"
 #include "tests/support/recording_canvas.h"
 
-namespace tuner {
+namespace tuner::test {
 namespace {
-
-namespace support = tuner::testing;
-using support::CanvasOp;
 
 constexpr double kPf = 1e-12;
 
@@ -45,18 +43,12 @@ InputQuantities checkedSolution(const TCircuitState& state, double c1, double c2
 
 class MatchTest : public ::testing::Test {
   protected:
-    support::FakeControls controls;
-    support::RecordingCanvas canvas;
+    FakeControls controls;
+    RecordingCanvas canvas;
     Calculator calc{controls, canvas};
 
-    std::string press() {
-        try {
-            calc.Button1Click();
-        } catch (const FloatError& e) {
-            return e.what();
-        }
-        return "";
-    }
+    // One press of "START CALCULE".
+    void press() { calc.Button1Click(); }
 
     // The texts drawn into the band (x = 640), in order.
     std::vector<std::string> bandTexts() const {
@@ -84,7 +76,7 @@ class MatchTest : public ::testing::Test {
 };
 
 TEST_F(MatchTest, DefaultEntriesMatchNearTheExpectedSetting) {
-    ASSERT_EQ(press(), "");
+    ASSERT_NO_THROW(press());
     const TCircuitState& s = calc.calcState();
 
     // The best stored cell: C1 = 278 pF (i = 13), C2 = 219.7 pF (j = 34), SWR about 1.12.
@@ -138,7 +130,7 @@ TEST_F(MatchTest, DefaultEntriesMatchNearTheExpectedSetting) {
 
 TEST_F(MatchTest, NoMatchInsideTheRangesGivesTheBestReachableSetting) {
     controls.entries[12] = "5000";
-    ASSERT_EQ(press(), "");
+    ASSERT_NO_THROW(press());
     ASSERT_TRUE(calc.match().has_value());
     const TMatch& m = *calc.match();
     EXPECT_FALSE(m.matched);
@@ -164,13 +156,13 @@ TEST_F(MatchTest, NoMatchInsideTheRangesGivesTheBestReachableSetting) {
 // Either bound of a range may be typed first; the search stays inside the
 // closed rectangle all the same, and finds the same match.
 TEST_F(MatchTest, ReversedRangesGiveTheSameMatch) {
-    ASSERT_EQ(press(), "");
+    ASSERT_NO_THROW(press());
     const TMatch forward = *calc.match();
     controls.entries[8] = "1000";
     controls.entries[9] = "50";
     controls.entries[10] = "320";
     controls.entries[11] = "25";
-    ASSERT_EQ(press(), "");
+    ASSERT_NO_THROW(press());
     const TMatch& reversed = *calc.match();
     EXPECT_TRUE(reversed.matched);
     EXPECT_NEAR(reversed.c1, forward.c1, 1e-15);
@@ -180,10 +172,10 @@ TEST_F(MatchTest, ReversedRangesGiveTheSameMatch) {
 // lo + u (hi - lo) can round one ulp past hi; the setting found is held to
 // the range (found by the fuzzer: C1 from 4 down to 0 pF).
 TEST_F(MatchTest, SettingStaysInsideRangesThatRoundAtTheirEnds) {
-    const std::map<int, std::string> entries = {
-        {8, "4"}, {9, "0"}, {10, "50"}, {11, "14.25"}, {12, "1000"}, {13, "50"}};
+    const std::map<int, std::string> entries = {{8, "4"},      {9, "0"},     {10, "50"},
+                                                {11, "14.25"}, {12, "1000"}, {13, "50"}};
     for (const auto& [edit, text] : entries) controls.entries[edit] = text;
-    ASSERT_EQ(press(), "");
+    ASSERT_NO_THROW(press());
     ASSERT_TRUE(calc.match().has_value());
     const TCircuitState& s = calc.calcState();
     EXPECT_GE(calc.match()->c1, s.c1Max);
@@ -195,12 +187,12 @@ TEST_F(MatchTest, SettingStaysInsideRangesThatRoundAtTheirEnds) {
 // A matching point on the border of the rectangle is found there: the upper
 // C1 bound, which the sweep's 50 steps never reach, made the match.
 TEST_F(MatchTest, MatchOnTheUnsweptUpperBound) {
-    ASSERT_EQ(press(), "");
+    ASSERT_NO_THROW(press());
     const double c1 = calc.match()->c1 / kPf;
     const double c2 = calc.match()->c2 / kPf;
     controls.entries[8] = formatFixed(c1 - 200.0, 6, 2);
     controls.entries[9] = formatFixed(c1, 6, 2);  // the match lies just past the last cell
-    ASSERT_EQ(press(), "");
+    ASSERT_NO_THROW(press());
     ASSERT_TRUE(calc.match().has_value());
     EXPECT_LT(calc.match()->swr, 1.01);
     EXPECT_NEAR(calc.match()->c1 / kPf, std::round(c1 * 100) / 100, 0.05);
@@ -210,7 +202,7 @@ TEST_F(MatchTest, MatchOnTheUnsweptUpperBound) {
 // The search leaves the state as the sweep left it: the current setting and
 // the mesh of the last cell.
 TEST_F(MatchTest, SearchLeavesTheRunStateAsTheSweepLeftIt) {
-    ASSERT_EQ(press(), "");
+    ASSERT_NO_THROW(press());
     auto afterSweep = std::make_unique<TCircuitState>(calc.calcState());
     findMatch(calc.calcState());
     const TCircuitState& s = calc.calcState();
@@ -238,9 +230,9 @@ TEST_F(MatchTest, PowerBalancesOverRandomSettingsAndGeometries) {
     std::mt19937_64 random(20261217);
     for (const auto& g : geometries) {
         SCOPED_TRACE(g.name);
-        controls.entries = support::defaultEntryTexts();
+        controls.entries = defaultEntryTexts();
         for (const auto& [edit, text] : g.entries) controls.entries[edit] = text;
-        ASSERT_EQ(press(), "");
+        ASSERT_NO_THROW(press());
         TCircuitState& s = calc.calcState();
         std::uniform_real_distribution<double> c1(s.c1Min, s.c1Max), c2(s.c2Min, s.c2Max);
         for (int k = 0; k < 20; ++k) {
@@ -281,7 +273,7 @@ TEST(SkinEffect, FactorOnTheWindingResistance) {
 }
 
 TEST_F(MatchTest, CrossMarksTheMatchOnEveryDrawing) {
-    ASSERT_EQ(press(), "");
+    ASSERT_NO_THROW(press());
     auto cross = blueLines();
     ASSERT_EQ(cross.size(), 2u);  // one line per arm pair
     // Drawn after the surface and followed by a black pen.
@@ -306,10 +298,10 @@ TEST_F(MatchTest, CrossMarksTheMatchOnEveryDrawing) {
 }
 
 TEST_F(MatchTest, FailedRunBlanksTheBandAndDropsTheCross) {
-    ASSERT_EQ(press(), "");
+    ASSERT_NO_THROW(press());
     controls.entries[7] = "0";  // the sweep divides by zero
     canvas.clear();
-    EXPECT_EQ(press(), "Floating point division by zero");
+    EXPECT_THAT([&] { press(); }, ThrowsFloatError(FloatError::Kind::DivisionByZero));
     EXPECT_FALSE(calc.match().has_value());
     EXPECT_FALSE(calc.stress().has_value());
     EXPECT_EQ(bandClears(), 1u);
@@ -323,14 +315,14 @@ TEST_F(MatchTest, FailedRunBlanksTheBandAndDropsTheCross) {
 
 TEST_F(MatchTest, FailedFirstRunLeavesTheBandUntouched) {
     controls.entries[7] = "0";
-    EXPECT_EQ(press(), "Floating point division by zero");
+    EXPECT_THAT([&] { press(); }, ThrowsFloatError(FloatError::Kind::DivisionByZero));
     EXPECT_EQ(bandClears(), 0u);
 }
 
 // Drags and wheel steps act exactly as the buttons would.
 TEST_F(MatchTest, MouseOnThePlotActsAsTheViewButtons) {
-    support::FakeControls controls2;
-    support::RecordingCanvas canvas2;
+    FakeControls controls2;
+    RecordingCanvas canvas2;
     Calculator buttons{controls2, canvas2};
 
     // Before the first run the plot ignores the mouse.
@@ -339,7 +331,7 @@ TEST_F(MatchTest, MouseOnThePlotActsAsTheViewButtons) {
     calc.plotWheel(700, 400, 120);
     EXPECT_TRUE(canvas.ops.empty());
 
-    ASSERT_EQ(press(), "");
+    ASSERT_NO_THROW(press());
     buttons.Button1Click();
     canvas.clear();
     canvas2.clear();
@@ -392,4 +384,4 @@ TEST_F(MatchTest, MouseOnThePlotActsAsTheViewButtons) {
 }
 
 }  // namespace
-}  // namespace tuner
+}  // namespace tuner::test

@@ -10,9 +10,11 @@
 #include <optional>
 
 #include "common/fp.h"
+#include "common/state.h"
 #include "network/mesh_kernels.h"
+#include "network/network.h"
 
-namespace tuner::testing {
+namespace tuner::test {
 namespace {
 
 // Unit diagonal, b6 = 70, the rest 0: nothing faults.
@@ -107,4 +109,4 @@ TEST(MeshGuard, ShowsAFaultExactlyWhenTheCheckedRunRaises) {
 }
 
 }  // namespace
-}  // namespace tuner::testing
+}  // namespace tuner::test

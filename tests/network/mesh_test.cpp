@@ -8,16 +8,19 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
 
 #include "common/fp.h"
+#include "common/state.h"
 #include "network/network.h"
 #include "sweep/sweep.h"
-#include "tests/network/network_fixtures.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/matchers.h"
 
-namespace tuner::testing {
+namespace tuner::test {
 namespace {
 
 using cd = std::complex<double>;
@@ -64,8 +67,7 @@ TEST(MeshWorkedExample, InputCurrentAndImpedanceOfThreeSettings) {
 }
 
 TEST(MeshWorkedExample, FirstPivotIsMinusJOmegaM14) {
-    auto s = workedExampleState();
-    s->c1 = s->c2 = s->c3 = 100 * kPicoFarad;
+    auto s = atSetting(workedExampleState(), 100 * kPicoFarad, 100 * kPicoFarad);
     fillMeshSystem(*s, s->windingR);
     EXPECT_EQ(s->mesh.re(1, 1), 0.0);
     EXPECT_NEAR(s->mesh.im(1, 1), -7.1628, 5e-5);
@@ -90,9 +92,7 @@ const Setting kSettings[] = {
 TEST(MeshReduction, UpperTriangularWithUnitPivotsAndInputImpedanceLast) {
     for (const Setting& setting : kSettings) {
         SCOPED_TRACE(setting.name);
-        auto s = setting.make();
-        s->c1 = setting.c1pF * kPicoFarad;
-        s->c2 = s->c3 = setting.c2pF * kPicoFarad;
+        auto s = atSetting(setting.make(), setting.c1pF * kPicoFarad, setting.c2pF * kPicoFarad);
         fillMeshSystem(*s, s->windingR);
         factorizare(s->mesh);
         const TMeshSystem& a = s->mesh;
@@ -121,9 +121,7 @@ TEST(MeshReduction, UpperTriangularWithUnitPivotsAndInputImpedanceLast) {
 // fixed order keeps every equation in its place, so the first reduced row is
 // the first filled row divided by its own diagonal entry.
 TEST(MeshReduction, PivotsAreTakenWhereTheyStand) {
-    auto s = defaultEntriesState();
-    s->c1 = 300 * kPicoFarad;
-    s->c2 = s->c3 = 100 * kPicoFarad;
+    auto s = atSetting(defaultEntriesState(), 300 * kPicoFarad, 100 * kPicoFarad);
     fillMeshSystem(*s, s->windingR);
     const TMeshSystem filled = s->mesh;
     ASSERT_GT(std::abs(entry(filled, 5, 1)), std::abs(entry(filled, 1, 1)));
@@ -151,9 +149,7 @@ TEST(MeshInputQuantities, ImpedanceIsSeventyVoltsOverTheCurrent) {
 // --- The fill ---------------------------------------------------------------
 
 TEST(MeshFill, StartsFromAClearedSystemWhateverItHeld) {
-    auto fresh = defaultEntriesState();
-    fresh->c1 = 400 * kPicoFarad;
-    fresh->c2 = fresh->c3 = 120 * kPicoFarad;
+    auto fresh = atSetting(defaultEntriesState(), 400 * kPicoFarad, 120 * kPicoFarad);
     fillMeshSystem(*fresh, fresh->windingR);
 
     const std::pair<const char*, std::function<void(TCircuitState&)>> previous[] = {
@@ -186,9 +182,7 @@ TEST(MeshFill, StartsFromAClearedSystemWhateverItHeld) {
 }
 
 TEST(MeshFill, CurrentBalanceRowsHoldOnlyPlusAndMinusOne) {
-    auto s = defaultEntriesState();
-    s->c1 = 400 * kPicoFarad;
-    s->c2 = s->c3 = 120 * kPicoFarad;
+    auto s = atSetting(defaultEntriesState(), 400 * kPicoFarad, 120 * kPicoFarad);
     fillMeshSystem(*s, s->windingR);
     const double row3[6] = {0, 1, -1, -1, 0, 0};  // x2 - x3 - x4
     const double row4[6] = {-1, -1, 0, 0, 0, 1};  // -x1 - x2 + x6
@@ -219,17 +213,13 @@ TEST(MeshFill, EachCapacitanceEntersOnlyItsOwnEntries) {
         {"c2", &TCircuitState::c2, {{5, 1}, {6, 1}}},
         {"c3", &TCircuitState::c3, {{2, 4}, {5, 4}}},
     };
-    auto base = defaultEntriesState();
-    base->c1 = 400 * kPicoFarad;
-    base->c2 = base->c3 = 120 * kPicoFarad;
+    auto base = atSetting(defaultEntriesState(), 400 * kPicoFarad, 120 * kPicoFarad);
     fillMeshSystem(*base, base->windingR);
     const double w = base->omega;
 
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        auto s = defaultEntriesState();
-        s->c1 = 400 * kPicoFarad;
-        s->c2 = s->c3 = 120 * kPicoFarad;
+        auto s = atSetting(defaultEntriesState(), 400 * kPicoFarad, 120 * kPicoFarad);
         const double changed = 47 * kPicoFarad;
         (*s).*k.field = changed;
         fillMeshSystem(*s, s->windingR);
@@ -340,38 +330,29 @@ const ErrorCase kErrorCases[] = {
 TEST(MeshErrors, RaisedByTheStageAndOperationWhereTheyOccur) {
     for (const ErrorCase& e : kErrorCases) {
         SCOPED_TRACE(e.name);
-        auto s = defaultEntriesState();
-        s->c1 = 400 * kPicoFarad;
-        s->c2 = s->c3 = 120 * kPicoFarad;
+        auto s = atSetting(defaultEntriesState(), 400 * kPicoFarad, 120 * kPicoFarad);
         e.change(*s);
         Stage reached = Stage::Fill;
-        try {
-            fillMeshSystem(*s, s->windingR);
-            reached = Stage::Elimination;
-            factorizare(s->mesh);
-            reached = Stage::Input;
-            (void)inputQuantities(s->mesh);
-            ADD_FAILURE() << "no error raised";
-        } catch (const FloatError& err) {
-            EXPECT_EQ(reached, e.stage);
-            EXPECT_EQ(err.kind(), e.kind) << err.what();
-        }
+        EXPECT_THAT(
+            [&] {
+                fillMeshSystem(*s, s->windingR);
+                reached = Stage::Elimination;
+                factorizare(s->mesh);
+                reached = Stage::Input;
+                (void)inputQuantities(s->mesh);
+            },
+            ThrowsFloatError(e.kind));
+        EXPECT_EQ(reached, e.stage);
     }
 }
 
+// The error's kind decides the text the window shows (tests/common).
 TEST(MeshErrors, ZeroFirstPivotGivesTheDivisionByZeroText) {
-    auto s = workedExampleState();
+    auto s = atSetting(workedExampleState(), 50 * kPicoFarad, 25 * kPicoFarad);
     s->M14 = 0.0;
-    s->c1 = 50 * kPicoFarad;
-    s->c2 = s->c3 = 25 * kPicoFarad;
     fillMeshSystem(*s, s->windingR);
-    try {
-        factorizare(s->mesh);
-        FAIL() << "no error raised";
-    } catch (const FloatError& err) {
-        EXPECT_STREQ(err.what(), "Floating point division by zero");
-    }
+    EXPECT_THAT([&] { factorizare(s->mesh); }, ThrowsFloatError(FloatError::Kind::DivisionByZero));
 }
 
 }  // namespace
-}  // namespace tuner::testing
+}  // namespace tuner::test

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <complex>
+#include <cstddef>
+#include <memory>
 
+#include "common/state.h"
 #include "network/network.h"
-#include "tests/network/network_fixtures.h"
 #include "tests/network/nodal_reference.h"
+#include "tests/support/fixtures.h"
 
-namespace tuner::testing {
+namespace tuner::test {
 namespace {
 
 constexpr double uH = kMicroHenry;
@@ -89,4 +92,4 @@ TEST(MeshAgainstNodalAnalysis, SameInputCurrentAndImpedance) {
 }
 
 }  // namespace
-}  // namespace tuner::testing
+}  // namespace tuner::test

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
-namespace tuner::testing {
+namespace tuner::test {
 
 namespace {
 
@@ -120,4 +120,4 @@ cd nodalInputCurrent(const TunerElements& e) {
     return yC1 * (x[kLive] - x[kB]);
 }
 
-}  // namespace tuner::testing
+}  // namespace tuner::test

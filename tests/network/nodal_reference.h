@@ -4,7 +4,7 @@
 
 #include <complex>
 
-namespace tuner::testing {
+namespace tuner::test {
 
 struct TunerElements {
     double omega;                         // rad/s
@@ -18,4 +18,4 @@ struct TunerElements {
 // The current that the 70 V source drives from its live terminal into C1.
 std::complex<double> nodalInputCurrent(const TunerElements& e);
 
-}  // namespace tuner::testing
+}  // namespace tuner::test

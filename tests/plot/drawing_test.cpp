@@ -1,11 +1,20 @@
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cstddef>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "common/canvas.h"
 #include "common/fp.h"
+#include "common/state.h"
+#include "plot/plot.h"
 #include "tests/plot/plot_fixture.h"
+#include "tests/support/matchers.h"
+#include "tests/support/recording_canvas.h"
 
-namespace tuner::testing {
+namespace tuner::test {
 namespace {
 
 using DrawingTest = PlotFixture;
@@ -342,12 +351,7 @@ TEST_F(DrawingTest, DivisionFaultsEndTheDrawingWhereTheyOccur) {
         c.spoil(*state);
         view.quantity = c.quantity;
         canvas.clear();
-        try {
-            desen1(canvas, *state, view);
-            ADD_FAILURE() << "no error";
-        } catch (const FloatError& e) {
-            EXPECT_EQ(e.kind(), c.kind);
-        }
+        EXPECT_THAT([&] { desen1(canvas, *state, view); }, ThrowsFloatError(c.kind));
         EXPECT_EQ(canvas.texts().size(), c.textsDrawn);
         EXPECT_EQ(canvas.count(CanvasOp::LineTo), c.linesDrawn);
         EXPECT_EQ(canvas.pen, kBlack);
@@ -359,4 +363,4 @@ TEST_F(DrawingTest, DivisionFaultsEndTheDrawingWhereTheyOccur) {
 }
 
 }  // namespace
-}  // namespace tuner::testing
+}  // namespace tuner::test

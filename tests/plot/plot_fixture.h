@@ -7,13 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
+#include "common/canvas.h"
+#include "common/state.h"
 #include "plot/plot.h"
+#include "plot/view_state.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/recording_canvas.h"
 
-namespace tuner::testing {
+namespace tuner::test {
 
 struct Segment {
     Pixel from, to;
@@ -47,10 +52,7 @@ class PlotFixture : public ::testing::Test {
 
     void SetUp() override {
         TCircuitState& s = *state;
-        s.c1Min = 50e-12;
-        s.c1Max = 1000e-12;
-        s.c2Min = 25e-12;
-        s.c2Max = 320e-12;
+        setDefaultRanges(s);
         s.gridSize = 50;
         s.c1Step = (s.c1Max - s.c1Min) / 50;
         s.c2Step = (s.c2Max - s.c2Min) / 50;
@@ -64,8 +66,7 @@ class PlotFixture : public ::testing::Test {
         setRange(s.gridImI, -0.75, 0.25);
         setRange(s.gridReZ, 3.5, kReZMax);
         setRange(s.gridImZ, -120.25, 80.125);
-        resetView(view);
-        view.quantity = '1';
+        view = initialView('1');
     }
 
     static void fillGrid(TResultGrid& g, double scale, double phase) {
@@ -98,4 +99,4 @@ class PlotFixture : public ::testing::Test {
     RecordingCanvas canvas;
 };
 
-}  // namespace tuner::testing
+}  // namespace tuner::test

@@ -1,11 +1,17 @@
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <limits>
 #include <numbers>
 
 #include "common/fp.h"
+#include "plot/plot.h"
+#include "plot/view_state.h"
 #include "tests/plot/plot_fixture.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/matchers.h"
 
-namespace tuner::testing {
+namespace tuner::test {
 namespace {
 
 using ProjectionTest = PlotFixture;
@@ -47,7 +53,8 @@ TEST_F(ProjectionTest, HeightMovesPointsOnlyVertically) {
         double tilt, turn;
         bool heightShows;
     };
-    const Case cases[] = {{1.2217304763960306, -1.8151424220741028, true},
+    const TViewState initial = initialView('1');
+    const Case cases[] = {{initial.tiltAngle, initial.turnAngle, true},
                           {0.4, 2.5, true},
                           {0.0, -1.0, false},
                           {0.0, 0.3, false}};
@@ -119,12 +126,8 @@ TEST(NodeHeightTest, FaultsRaiseTheirFloatErrors) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        try {
-            nodeHeight(c.value, c.scaleMax, c.c1Max, c.zoom);
-            ADD_FAILURE() << "no error";
-        } catch (const FloatError& e) {
-            EXPECT_EQ(e.kind(), c.kind);
-        }
+        EXPECT_THAT([&] { nodeHeight(c.value, c.scaleMax, c.c1Max, c.zoom); },
+                    ThrowsFloatError(c.kind));
     }
 }
 
@@ -147,12 +150,8 @@ TEST_F(ProjectionTest, ZeroWidthRangesDivideByZero) {
         state->c1Max = c.c1Max;
         state->c2Min = c.c2Min;
         state->c2Max = c.c2Max;
-        try {
-            projectPoint(makeProjection(view), view, *state, 0.0, 0.0, 0.0);
-            ADD_FAILURE() << "no error";
-        } catch (const FloatError& e) {
-            EXPECT_EQ(e.kind(), c.kind);
-        }
+        EXPECT_THAT([&] { projectPoint(makeProjection(view), view, *state, 0.0, 0.0, 0.0); },
+                    ThrowsFloatError(c.kind));
     }
 }
 
@@ -193,4 +192,4 @@ TEST_F(ProjectionTest, FarPointsSaturateOutsideTheClipWindow) {
 }
 
 }  // namespace
-}  // namespace tuner::testing
+}  // namespace tuner::test

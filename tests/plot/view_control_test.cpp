@@ -1,14 +1,28 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <numbers>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "common/canvas.h"
+#include "plot/plot.h"
+#include "plot/view_state.h"
 #include "tests/plot/plot_fixture.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/matchers.h"
+#include "tests/support/recording_canvas.h"
 
-namespace tuner::testing {
+namespace tuner::test {
 namespace {
 
 using ViewControlTest = PlotFixture;
 
-constexpr double kStep = 0.03490658503988659;  // 2 deg
+constexpr double kStep = std::numbers::pi / 90.0;  // 2 deg
 
 void press(ViewControl control, TViewState& view, ICanvas& canvas, int times = 1) {
     for (int k = 0; k < times; ++k) applyViewControl(control, view, canvas);
@@ -93,8 +107,7 @@ TEST_F(ViewControlTest, QuantityChoiceSetsShiftAndBlanksTheHeading) {
     for (const Case& c : cases) {
         for (char before : {'1', c.quantity}) {
             SCOPED_TRACE(::testing::Message() << before << " to " << c.quantity);
-            resetView(view);
-            view.quantity = before;
+            view = initialView(before);
             press(ViewControl::MoveUp, view, canvas, 3);
             press(ViewControl::MoveRight, view, canvas);
             press(ViewControl::RotateLeft, view, canvas);
@@ -125,12 +138,7 @@ TEST_F(ViewControlTest, InitialViewKeepsTheQuantityAndUsesTheRealPartShift) {
     press(ViewControl::ZoomIn, view, canvas, 5);
     canvas.clear();
     press(ViewControl::InitialView, view, canvas);
-    EXPECT_EQ(view.quantity, '4');
-    EXPECT_EQ(view.tiltAngle, 1.2217304763960306);
-    EXPECT_EQ(view.turnAngle, -1.8151424220741028);
-    EXPECT_EQ(view.shiftX, 70);
-    EXPECT_EQ(view.shiftY, -30);
-    EXPECT_EQ(view.zoom, 3.0);
+    EXPECT_THAT(view, ViewIs(initialView('4')));
     EXPECT_TRUE(canvas.ops.empty());
 }
 
@@ -140,8 +148,7 @@ TEST_F(ViewControlTest, FullTurnGivesTheSamePicture) {
                                     ViewControl::RotateRight, ViewControl::RotateLeft};
     for (ViewControl control : controls) {
         SCOPED_TRACE(::testing::Message() << "control " << static_cast<int>(control));
-        resetView(view);
-        view.quantity = '3';
+        view = initialView('3');
         draw();
         const std::vector<CanvasOp> before = canvas.ops;
         press(control, view, canvas, 180);
@@ -160,4 +167,4 @@ TEST_F(ViewControlTest, FullTurnGivesTheSamePicture) {
 }
 
 }  // namespace
-}  // namespace tuner::testing
+}  // namespace tuner::test

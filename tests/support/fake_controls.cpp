@@ -1,6 +1,6 @@
 #include "tests/support/fake_controls.h"
 
-namespace tuner::testing {
+namespace tuner::test {
 
 const std::map<int, std::string>& defaultEntryTexts() {
     static const std::map<int, std::string> texts = {
@@ -39,4 +39,4 @@ void FakeControls::checkRadioButton(int radio) {
     log.push_back("check " + std::to_string(radio));
 }
 
-}  // namespace tuner::testing
+}  // namespace tuner::test

@@ -6,11 +6,12 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/controls.h"
 
-namespace tuner::testing {
+namespace tuner::test {
 
 class FakeControls : public IControls {
   public:
@@ -32,4 +33,4 @@ class FakeControls : public IControls {
 // The design texts of the entries, as the window starts with them.
 const std::map<int, std::string>& defaultEntryTexts();
 
-}  // namespace tuner::testing
+}  // namespace tuner::test

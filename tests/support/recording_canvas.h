@@ -1,12 +1,14 @@
 #pragma once
 // A canvas that remembers every call, for tests that check what was drawn.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/canvas.h"
 
-namespace tuner::testing {
+namespace tuner::test {
 
 struct CanvasOp {
     enum Kind { Rectangle, Text, MoveTo, LineTo, PenColor } kind;
@@ -49,4 +51,4 @@ class RecordingCanvas : public ICanvas {
     ColorNumber pen = kBlack;
 };
 
-}  // namespace tuner::testing
+}  // namespace tuner::test

@@ -11,7 +11,7 @@
 #include "app/qt_canvas.h"
 #include "tests/ui/window_support.h"
 
-namespace tuner::testing {
+namespace tuner::test {
 namespace {
 
 QFont defaultFont() {
@@ -269,4 +269,4 @@ TEST_F(RetainedSurface, GrowsWithTheWindowAndKeepsWhatWasDrawn) {
 }
 
 }  // namespace
-}  // namespace tuner::testing
+}  // namespace tuner::test

@@ -16,7 +16,7 @@
 
 #include "tests/ui/window_support.h"
 
-namespace tuner::testing {
+namespace tuner::test {
 namespace {
 
 enum class Kind { Label, Entry, Button, Radio, Picture };
@@ -282,4 +282,4 @@ TEST_F(FormDesign, SchematicIsShownUnscaledAndCut) {
 }
 
 }  // namespace
-}  // namespace tuner::testing
+}  // namespace tuner::test

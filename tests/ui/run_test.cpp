@@ -9,14 +9,22 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
+#include <numbers>
+#include <string>
+#include <utility>
 
+#include "common/fp.h"
+#include "plot/view_state.h"
 #include "tests/ui/window_support.h"
 
-namespace tuner::testing {
+namespace tuner::test {
 namespace {
 
-constexpr double kTwoDegrees = 0.03490658503988659;
+constexpr double kTwoDegrees = std::numbers::pi / 90.0;
 const QRect kFrame(484, 100, 526, 600);  // (484, 100) .. (1009, 699)
+// What the error box shows for a division by zero (the texts are checked in tests/common).
+const QString kDivisionByZero =
+    QString::fromLatin1(FloatError(FloatError::Kind::DivisionByZero).what());
 
 const char* const kViewControls[] = {
     "Button2",  "Button3",      "Button4",      "Button5",      "Button6",
@@ -182,7 +190,7 @@ TEST_P(StartKey, RunsTheCalculationOncePerKey) {
     start->setFocus();
     QTest::keyClick(start, GetParam());
     EXPECT_EQ(clicks.count(), 2);
-    EXPECT_EQ(errors, QStringList{QStringLiteral("Floating point division by zero")});
+    EXPECT_EQ(errors, QStringList{kDivisionByZero});
     EXPECT_EQ(entry(7), QStringLiteral("  0.00"));
     EXPECT_GT(form->viewState().zoom, 3.0);  // the failed run kept the view
 }
@@ -270,7 +278,7 @@ TEST_F(Run, FailedRunShowsTheErrorAndKeepsThePlot) {
     setEntry(7, QStringLiteral("0"));
     pressStart();
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_EQ(errors.front(), QStringLiteral("Floating point division by zero"));
+    EXPECT_EQ(errors.front(), kDivisionByZero);
     EXPECT_EQ(entry(7), QStringLiteral("  0.00"));
     EXPECT_TRUE(sameView(form->viewState(), view));
     EXPECT_EQ(plot(), before);
@@ -288,4 +296,4 @@ TEST_F(Run, FailedRunShowsTheErrorAndKeepsThePlot) {
 }
 
 }  // namespace
-}  // namespace tuner::testing
+}  // namespace tuner::test

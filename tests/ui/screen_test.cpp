@@ -10,7 +10,7 @@
 
 #include "tests/ui/window_support.h"
 
-namespace tuner::testing {
+namespace tuner::test {
 namespace {
 
 class ScreenChange : public WindowTest {
@@ -54,4 +54,4 @@ TEST_F(ScreenChange, SchematicAndSurfaceFollowThePixelRatio) {
 }
 
 }  // namespace
-}  // namespace tuner::testing
+}  // namespace tuner::test

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace tuner::testing {
+namespace tuner::test {
 
 void WindowTest::SetUp() {
     form = std::make_unique<TForm1>();
@@ -73,4 +73,4 @@ QImage region(const QImage& image, const QRect& area) {
     return image.copy(QRect(area.topLeft() * ratio, area.size() * ratio));
 }
 
-}  // namespace tuner::testing
+}  // namespace tuner::test

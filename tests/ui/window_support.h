@@ -17,7 +17,7 @@ class QAbstractButton;
 class QLineEdit;
 class QLabel;
 
-namespace tuner::testing {
+namespace tuner::test {
 
 class WindowTest : public ::testing::Test {
   protected:
@@ -54,4 +54,4 @@ int countDevicePixels(const QImage& image, const std::function<bool(QRgb)>& test
 // The pixels of `area`, in logical coordinates, as an image of their own.
 QImage region(const QImage& image, const QRect& area);
 
-}  // namespace tuner::testing
+}  // namespace tuner::test

@@ -5,21 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
+#include <cstddef>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/fp.h"
+#include "common/state.h"
+#include "plot/plot.h"
+#include "plot/view_state.h"
 #include "run/calculator.h"
 #include "tests/support/fake_controls.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/matchers.h"
 #include "tests/support/recording_canvas.h"
 
-namespace tuner {
+namespace tuner::test {
 namespace {
-
-using testing::CanvasOp;
-using testing::FakeControls;
-using testing::RecordingCanvas;
 
 // Plot frames drawn (the frame is the rectangle at (484, 100)); the matching
 // band is a rectangle of its own.
@@ -36,15 +39,8 @@ class RunTest : public ::testing::Test {
     RecordingCanvas canvas;
     Calculator calc{controls, canvas};
 
-    // Presses "START CALCULE"; returns the error text, or "" when the run completed.
-    std::string press() {
-        try {
-            calc.Button1Click();
-        } catch (const FloatError& e) {
-            return e.what();
-        }
-        return "";
-    }
+    // One press of "START CALCULE".
+    void press() { calc.Button1Click(); }
 
     std::vector<std::string> textsDrawn() const {
         std::vector<std::string> out;
@@ -70,7 +66,7 @@ TEST_F(RunTest, StateIsZeroBeforeTheFirstRun) {
 }
 
 TEST_F(RunTest, DefaultRunShowsEverythingInItsOrder) {
-    ASSERT_EQ(press(), "");
+    ASSERT_NO_THROW(press());
 
     // 1. The view controls are shown first, then RadioButton1 is checked.
     std::vector<std::string> expectedStart;
@@ -149,45 +145,37 @@ TEST_F(RunTest, DefaultRunShowsEverythingInItsOrder) {
 
     // 4. The state of the run and the initial view with quantity 1.
     const TCircuitState& s = calc.calcState();
-    const double turns[] = {4, 3, 7, 4, 0};
-    const double diameters[] = {5, 5, 5, 6, 2.5};
-    const double lengths[] = {2.7, 2, 4.7, 4.7, 0};
+    const auto expected = defaultEntriesState();
     for (int k = 1; k <= 5; ++k) {
-        EXPECT_EQ(s.coil(k).turns, turns[k - 1]) << k;
-        EXPECT_DOUBLE_EQ(s.coil(k).diameter, diameters[k - 1]) << k;
-        EXPECT_DOUBLE_EQ(s.coil(k).coilLength, lengths[k - 1]) << k;
+        EXPECT_EQ(s.coil(k).turns, expected->coil(k).turns) << k;
+        EXPECT_DOUBLE_EQ(s.coil(k).diameter, expected->coil(k).diameter) << k;
+        EXPECT_DOUBLE_EQ(s.coil(k).coilLength, expected->coil(k).coilLength) << k;
     }
-    EXPECT_DOUBLE_EQ(s.freq, 14.25e6);
+    EXPECT_DOUBLE_EQ(s.freq, expected->freq);
     EXPECT_NEAR(s.omega, 89535390.63, 0.01);
-    EXPECT_DOUBLE_EQ(s.c1Min, 5e-11);
-    EXPECT_DOUBLE_EQ(s.c1Max, 1e-9);
-    EXPECT_DOUBLE_EQ(s.c2Min, 2.5e-11);
-    EXPECT_DOUBLE_EQ(s.c2Max, 3.2e-10);
-    EXPECT_EQ(s.antennaR, 200.0);
-    EXPECT_EQ(s.antennaX, 0.0);
+    EXPECT_DOUBLE_EQ(s.c1Min, expected->c1Min);
+    EXPECT_DOUBLE_EQ(s.c1Max, expected->c1Max);
+    EXPECT_DOUBLE_EQ(s.c2Min, expected->c2Min);
+    EXPECT_DOUBLE_EQ(s.c2Max, expected->c2Max);
+    EXPECT_EQ(s.antennaR, expected->antennaR);
+    EXPECT_EQ(s.antennaX, expected->antennaX);
     EXPECT_EQ(s.gridSize, 50);
     EXPECT_EQ(s.c3, s.c2);
     EXPECT_NEAR(s.c2Step, 5.9e-12, 1e-24);
 
-    const TViewState& v = calc.viewState();
-    EXPECT_EQ(v.quantity, '1');
-    EXPECT_EQ(v.tiltAngle, 1.2217304763960306);
-    EXPECT_EQ(v.turnAngle, -1.8151424220741028);
-    EXPECT_EQ(v.shiftX, 70);
-    EXPECT_EQ(v.shiftY, -30);
-    EXPECT_EQ(v.zoom, 3.0);
+    EXPECT_THAT(calc.viewState(), ViewIs(initialView('1')));
     EXPECT_EQ(controls.checkedRadio, 1);
 }
 
 TEST_F(RunTest, SecondRunWithoutTypingRepeatsTheFirst) {
-    ASSERT_EQ(press(), "");
+    ASSERT_NO_THROW(press());
     const auto entriesAfterFirst = controls.entries;
     const auto labelsAfterFirst = controls.labels;
     const auto opsOfFirst = canvas.ops;
     const TCircuitState first = calc.calcState();
 
     canvas.clear();
-    ASSERT_EQ(press(), "");
+    ASSERT_NO_THROW(press());
     EXPECT_EQ(controls.entries, entriesAfterFirst);
     EXPECT_EQ(controls.labels, labelsAfterFirst);
     ASSERT_EQ(canvas.ops.size(), opsOfFirst.size());
@@ -216,7 +204,7 @@ TEST_F(RunTest, TiedEntriesTakeTheTextsTheyAreTiedTo) {
     controls.entries[14] = "60";
     controls.entries[15] = "abc";
     controls.entries[21] = "30";
-    ASSERT_EQ(press(), "");
+    ASSERT_NO_THROW(press());
     EXPECT_EQ(controls.entries[6], " 12.50");
     EXPECT_EQ(controls.entries[14], " 12.50");
     EXPECT_EQ(controls.entries[15], " 12.50");
@@ -230,7 +218,7 @@ TEST_F(RunTest, ValuesUsedAreTheValuesShown) {
     controls.entries[13] = "-35,5";
     controls.entries[8] = "1000";
     controls.entries[9] = "50";
-    ASSERT_EQ(press(), "");
+    ASSERT_NO_THROW(press());
     EXPECT_EQ(controls.entries[7], " 14.26");
     EXPECT_DOUBLE_EQ(calc.calcState().freq, 14.26e6);
     EXPECT_EQ(controls.entries[13], "-35.50");
@@ -240,24 +228,20 @@ TEST_F(RunTest, ValuesUsedAreTheValuesShown) {
 }
 
 TEST_F(RunTest, NewRunStartsTheViewAfresh) {
-    ASSERT_EQ(press(), "");
+    ASSERT_NO_THROW(press());
     for (auto c : {ViewControl::RotateUp, ViewControl::MoveLeft, ViewControl::ZoomIn,
                    ViewControl::QuantityImZ})
         calc.viewControlPressed(c);
     controls.checkedRadio = 4;
     ASSERT_EQ(calc.viewState().quantity, '4');
 
-    ASSERT_EQ(press(), "");
-    EXPECT_EQ(calc.viewState().quantity, '1');
-    EXPECT_EQ(calc.viewState().tiltAngle, 1.2217304763960306);
-    EXPECT_EQ(calc.viewState().shiftX, 70);
-    EXPECT_EQ(calc.viewState().shiftY, -30);
-    EXPECT_EQ(calc.viewState().zoom, 3.0);
+    ASSERT_NO_THROW(press());
+    EXPECT_THAT(calc.viewState(), ViewIs(initialView('1')));
     EXPECT_EQ(controls.checkedRadio, 1);
 }
 
 TEST_F(RunTest, ViewControlChangesTheViewAndRedraws) {
-    ASSERT_EQ(press(), "");
+    ASSERT_NO_THROW(press());
     canvas.clear();
     calc.viewControlPressed(ViewControl::QuantityReZ);
     EXPECT_EQ(calc.viewState().quantity, '3');
@@ -271,19 +255,29 @@ TEST_F(RunTest, ViewControlChangesTheViewAndRedraws) {
     EXPECT_FALSE(drewText("Inductantele mutuale sunt:"));
 }
 
-// What a failing step leaves behind: which entries are normalised, whether
-// the captions, the texts and the plot changed, and what the state holds.
+// The steps of a run, in their order, with what each leaves behind.
+enum class Step {
+    Entries,            // normalises the entries one by one
+    SelfInductances,    // then sets the five captions
+    MutualInductances,  // then draws their texts
+    Resistances,        // computes the winding resistances and draws their texts
+    Sweep,              // sets gridSize, then fills the grids
+    Plot,               // sets the view and draws the frame, then the plot
+};
+
+// What a failing run leaves behind: every step before the one it fails in is
+// done, with all it shows; nothing after it is.
 struct FailureCase {
     const char* name;
     std::vector<std::pair<int, const char*>> typed;
-    const char* error;
-    int lastNormalisedEntry;  // in the order of normalisation; 0 for all of them
-    bool captionsSet;
-    bool mutualTextsDrawn;
-    bool resistanceTextsDrawn;
-    bool sweepStarted;  // gridSize set
-    bool plotDrawn;     // frame drawn
+    FloatError::Kind error;
+    Step failsIn;             // the last step reached
+    int lastNormalisedEntry;  // failing in Step::Entries: the entry that fails; else 0
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RunFailureTest : public RunTest, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -293,7 +287,7 @@ TEST_P(RunFailureTest, LeavesWhatWasDoneBeforeTheError) {
     const auto typedEntries = controls.entries;
     const auto designLabels = controls.labels;
 
-    EXPECT_EQ(press(), fc.error);
+    EXPECT_THAT([&] { press(); }, ThrowsFloatError(fc.error));
 
     // The view controls are shown and RadioButton1 checked in every case.
     EXPECT_EQ(controls.shown.size(), 15u);
@@ -315,85 +309,50 @@ TEST_P(RunFailureTest, LeavesWhatWasDoneBeforeTheError) {
         EXPECT_EQ(controls.entries[1], "  4.00");
         EXPECT_EQ(controls.entries[22], "  0.00");
     }
-    EXPECT_EQ(controls.labels != designLabels, fc.captionsSet);
-    EXPECT_EQ(drewText("Inductantele mutuale sunt:"), fc.mutualTextsDrawn);
+    EXPECT_EQ(controls.labels != designLabels, fc.failsIn > Step::SelfInductances);
+    EXPECT_EQ(drewText("Inductantele mutuale sunt:"), fc.failsIn > Step::MutualInductances);
     EXPECT_EQ(drewText("R1=   6.40 miliOhm") || drewText("R2=   4.80 miliOhm"),
-              fc.resistanceTextsDrawn);
-    EXPECT_EQ(calc.calcState().gridSize == 50, fc.sweepStarted);
-    EXPECT_EQ(plotFrames(canvas) == 1, fc.plotDrawn);
-    if (!fc.plotDrawn) {
+              fc.failsIn > Step::Resistances);
+    EXPECT_EQ(calc.calcState().gridSize == 50, fc.failsIn >= Step::Sweep);
+    EXPECT_EQ(plotFrames(canvas) == 1, fc.failsIn >= Step::Plot);
+    if (fc.failsIn < Step::Plot) {
         EXPECT_EQ(calc.viewState().quantity, '\0');  // the view was not set
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, RunFailureTest,
-                         ::testing::Values(FailureCase{"EntryBeyondDoubleRange",
-                                                       {{8, "1e400"}},
-                                                       "Floating point overflow",
-                                                       8,
-                                                       false,
-                                                       false,
-                                                       false,
-                                                       false,
-                                                       false},
-                                           FailureCase{"CoilWithoutDiameterOrLength",
-                                                       {{17, "0"}},
-                                                       "Invalid floating point operation",
-                                                       0,
-                                                       false,
-                                                       false,
-                                                       false,
-                                                       false,
-                                                       false},
-                                           FailureCase{"ZeroLengthOfL1",
-                                                       {{18, "0"}},
-                                                       "Floating point division by zero",
-                                                       0,
-                                                       true,
-                                                       false,
-                                                       false,
-                                                       false,
-                                                       false},
-                                           FailureCase{"ZeroFrequency",
-                                                       {{7, "0"}},
-                                                       "Floating point division by zero",
-                                                       0,
-                                                       true,
-                                                       true,
-                                                       true,
-                                                       true,
-                                                       false},
-                                           FailureCase{"ZeroMinimumOfC1",
-                                                       {{8, "0"}},
-                                                       "Floating point division by zero",
-                                                       0,
-                                                       true,
-                                                       true,
-                                                       true,
-                                                       true,
-                                                       false},
-                                           FailureCase{"ZeroWidthOfC1Range",
-                                                       {{9, "50"}},
-                                                       "Floating point division by zero",
-                                                       0,
-                                                       true,
-                                                       true,
-                                                       true,
-                                                       true,
-                                                       true}),
-                         [](const ::testing::TestParamInfo<FailureCase>& param) {
-                             return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Steps, RunFailureTest,
+    ::testing::Values(
+        FailureCase{
+            "EntryBeyondDoubleRange", {{8, "1e400"}}, FloatError::Kind::Overflow, Step::Entries, 8},
+        FailureCase{"CoilWithoutDiameterOrLength",
+                    {{17, "0"}},
+                    FloatError::Kind::Invalid,
+                    Step::SelfInductances,
+                    0},
+        FailureCase{"ZeroLengthOfL1",
+                    {{18, "0"}},
+                    FloatError::Kind::DivisionByZero,
+                    Step::MutualInductances,
+                    0},
+        FailureCase{"ZeroFrequency", {{7, "0"}}, FloatError::Kind::DivisionByZero, Step::Sweep, 0},
+        FailureCase{
+            "ZeroMinimumOfC1", {{8, "0"}}, FloatError::Kind::DivisionByZero, Step::Sweep, 0},
+        FailureCase{
+            "ZeroWidthOfC1Range", {{9, "50"}}, FloatError::Kind::DivisionByZero, Step::Plot, 0}),
+    [](const ::testing::TestParamInfo<FailureCase>& param) {
+        return std::string(param.param.name);
+    });
 
 TEST_F(RunTest, FailedSweepKeepsThePreviousPlotAndView) {
-    ASSERT_EQ(press(), "");
+    ASSERT_NO_THROW(press());
     calc.viewControlPressed(ViewControl::ZoomOut);
     const TViewState before = calc.viewState();
     const double cellBefore = calc.calcState().gridReI.cell(1, 1);
 
     controls.entries[7] = "0";
     canvas.clear();
-    EXPECT_EQ(press(), "Floating point division by zero");
+    EXPECT_THAT([&] { press(); }, ThrowsFloatError(FloatError::Kind::DivisionByZero));
     EXPECT_EQ(plotFrames(canvas), 0u);  // the plot on screen stays
     EXPECT_EQ(calc.viewState().zoom, before.zoom);
     EXPECT_EQ(calc.viewState().quantity, before.quantity);
@@ -401,7 +360,7 @@ TEST_F(RunTest, FailedSweepKeepsThePreviousPlotAndView) {
 
     // A following run with a valid entry draws normally.
     controls.entries[7] = "14.25";
-    EXPECT_EQ(press(), "");
+    EXPECT_NO_THROW(press());
     EXPECT_EQ(plotFrames(canvas), 1u);
 }
 
@@ -409,10 +368,10 @@ TEST_F(RunTest, FailedSweepKeepsThePreviousPlotAndView) {
 // their extremes are still those of the previous run: the impedance plot
 // shown can be turned and zoomed as before.
 TEST_F(RunTest, ImpedancePlotStillDrawsAfterASweepThatFailedAtItsFirstSetting) {
-    ASSERT_EQ(press(), "");
+    ASSERT_NO_THROW(press());
     calc.viewControlPressed(ViewControl::QuantityReZ);
     controls.entries[8] = "0";
-    EXPECT_EQ(press(), "Floating point division by zero");
+    EXPECT_THAT([&] { press(); }, ThrowsFloatError(FloatError::Kind::DivisionByZero));
     canvas.clear();
     EXPECT_NO_THROW(calc.viewControlPressed(ViewControl::RotateUp));
     EXPECT_GT(canvas.count(CanvasOp::LineTo), 2000u);
@@ -420,7 +379,7 @@ TEST_F(RunTest, ImpedancePlotStillDrawsAfterASweepThatFailedAtItsFirstSetting) {
 
 TEST_F(RunTest, ViewControlsBeforeAnyCompleteRunDrawOnlyTheFrame) {
     controls.entries[8] = "1e400";
-    EXPECT_EQ(press(), "Floating point overflow");
+    EXPECT_THAT([&] { press(); }, ThrowsFloatError(FloatError::Kind::Overflow));
     canvas.clear();
     EXPECT_NO_THROW(calc.viewControlPressed(ViewControl::MoveUp));
     EXPECT_EQ(plotFrames(canvas), 1u);
@@ -428,4 +387,4 @@ TEST_F(RunTest, ViewControlsBeforeAnyCompleteRunDrawOnlyTheFrame) {
 }
 
 }  // namespace
-}  // namespace tuner
+}  // namespace tuner::test

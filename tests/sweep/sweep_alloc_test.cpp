@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "sweep/sweep.h"
-#include "tests/network/network_fixtures.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -36,7 +38,7 @@ void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
 
-namespace tuner::testing {
+namespace tuner::test {
 namespace {
 
 TEST(SweepAllocation, CountingAllocatorSeesAllocations) {
@@ -48,10 +50,8 @@ TEST(SweepAllocation, CountingAllocatorSeesAllocations) {
 TEST(SweepAllocation, WholeSweepsAllocateNothing) {
     auto s = defaultEntriesState();
     auto worked = workedExampleState();
-    worked->c1Min = 50.0 / 1e12;
-    worked->c1Max = 1000.0 / 1e12;
-    worked->c2Min = 320.0 / 1e12;
-    worked->c2Max = 25.0 / 1e12;
+    setDefaultRanges(*worked);
+    std::swap(worked->c2Min, worked->c2Max);  // 320 .. 25 pF
 
     const long before = allocations.load();
     runSweep(*s);
@@ -64,4 +64,4 @@ TEST(SweepAllocation, WholeSweepsAllocateNothing) {
 }
 
 }  // namespace
-}  // namespace tuner::testing
+}  // namespace tuner::test

@@ -12,14 +12,16 @@
 #include <random>
 #include <set>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "common/fp.h"
+#include "common/state.h"
 #include "network/network.h"
 #include "sweep/sweep.h"
-#include "tests/network/network_fixtures.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/matchers.h"
 
-namespace tuner::testing {
+namespace tuner::test {
 namespace {
 
 constexpr double pF = kPicoFarad;
@@ -105,8 +107,7 @@ TEST(SweepSettings, DefaultRangesRunInFiftyStepsBelowTheUpperBounds) {
 
 TEST(SweepSettings, ReversedRangeRunsDownwardsFromTheMinimumEntry) {
     auto s = defaultEntriesState();
-    s->c2Min = 320.0 / 1e12;
-    s->c2Max = 25.0 / 1e12;
+    std::swap(s->c2Min, s->c2Max);  // 320 .. 25 pF
     runSweep(*s);
     EXPECT_NEAR(s->c2Step, -5.9 * pF, 5.9 * pF * 1e-12);
     auto probe = defaultEntriesState();
@@ -191,15 +192,6 @@ const FirstSettingFailure kFirstSettingFailures[] = {
     {"M14 = 0", [](TCircuitState& s) { s.M14 = 0.0; }},
 };
 
-void expectSweepDividesByZero(TCircuitState& s) {
-    try {
-        runSweep(s);
-        ADD_FAILURE() << "no error raised";
-    } catch (const FloatError& e) {
-        EXPECT_EQ(e.kind(), FloatError::Kind::DivisionByZero);
-    }
-}
-
 TEST(SweepFailure, AtTheFirstSettingNothingIsStored) {
     for (const FirstSettingFailure& f : kFirstSettingFailures) {
         SCOPED_TRACE(f.name);
@@ -207,7 +199,7 @@ TEST(SweepFailure, AtTheFirstSettingNothingIsStored) {
         runSweep(*s);
         const auto before = copyGrids(*s);
         f.change(*s);
-        expectSweepDividesByZero(*s);
+        EXPECT_THAT([&] { runSweep(*s); }, ThrowsFloatError(FloatError::Kind::DivisionByZero));
         EXPECT_EQ(s->gridSize, 50);
         for (int q = 0; q < 4; ++q)
             EXPECT_EQ(std::memcmp(grids(*s, q)->cells, grids(*before, q)->cells,
@@ -258,15 +250,12 @@ TEST(SweepFailure, MidwayKeepsTheSettingsBeforeAndNothingAfter) {
     for (const MidwayFailure& f : kMidwayFailures) {
         SCOPED_TRACE(f.name);
         auto s = workedExampleState();
-        s->c1Min = 50.0 / 1e12;
-        s->c1Max = 1000.0 / 1e12;
-        s->c2Min = 25.0 / 1e12;
-        s->c2Max = 320.0 / 1e12;
+        setDefaultRanges(*s);
         runSweep(*s);
         const auto before = copyGrids(*s);
 
         f.ranges(*s);
-        expectSweepDividesByZero(*s);
+        EXPECT_THAT([&] { runSweep(*s); }, ThrowsFloatError(FloatError::Kind::DivisionByZero));
         EXPECT_EQ(s->gridSize, 50);
         EXPECT_EQ(s->c1Min + (f.failI - 1) * s->c1Step, s->c1);
         EXPECT_EQ(s->c2Min + (f.failJ - 1) * s->c2Step, s->c2);
@@ -401,7 +390,7 @@ std::unique_ptr<TCircuitState> extremeState(Random& r) {
 
 std::string describe(const Outcome& o) {
     if (!o.failed) return "complete";
-    return std::string(FloatError(o.kind).what()) + " at C1 = " + std::to_string(o.c1) +
+    return ::testing::PrintToString(o.kind) + " at C1 = " + std::to_string(o.c1) +
            ", C2 = " + std::to_string(o.c2);
 }
 
@@ -432,10 +421,7 @@ TEST(SweepAgainstCheckedCalls, OrdinaryRangesGiveBitIdenticalCells) {
         {"worked example over the default ranges",
          [] {
              auto s = workedExampleState();
-             s->c1Min = 50.0 / 1e12;
-             s->c1Max = 1000.0 / 1e12;
-             s->c2Min = 25.0 / 1e12;
-             s->c2Max = 320.0 / 1e12;
+             setDefaultRanges(*s);
              return s;
          }},
         {"reversed ranges",
@@ -487,4 +473,4 @@ TEST(SweepAgainstCheckedCalls, ExtremeValuesFailAtTheSameSettingWithTheSameError
 }
 
 }  // namespace
-}  // namespace tuner::testing
+}  // namespace tuner::test
