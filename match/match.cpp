@@ -298,9 +298,20 @@ void clearBand(ICanvas& canvas) {
     canvas.setPenColor(kBlack);
 }
 
+// An SWR of ten thousand or more says no more than "hopeless", and its digits
+// would run past the band.
 std::string swrText(double swr) {
-    if (!std::isfinite(swr) || swr >= 1e9) return "  infinit";
+    if (!std::isfinite(swr)) return "  infinit";
+    if (swr >= 1e4) return " >9999";
     return formatFixed(swr, 6, 2);
+}
+
+// A number in its field, with at least one blank before it even where it
+// fills the field (an efficiency of 100.00 %).
+std::string spaced(double value, int width, int decimals) {
+    std::string text = formatFixed(value, width, decimals);
+    if (text.front() != ' ') text.insert(text.begin(), ' ');
+    return text;
 }
 
 }  // namespace
@@ -359,6 +370,12 @@ double skinEffectFactor(double frequency) {
 }
 
 TStress tunerStress(TCircuitState& state, double c1, double c2) {
+    // Powers and voltages describe a real tuner only: a positive frequency
+    // and capacitances, no negative resistance (typed as negative turns or
+    // antenna resistance).
+    bool passive = state.freq > 0.0 && c1 > 0.0 && c2 > 0.0 && state.antennaR >= 0.0;
+    for (double r : state.windingR) passive = passive && r >= 0.0;
+    if (!passive) raiseFpError(FloatError::Kind::Invalid);
     TStress t;
     const BranchCurrents x = solveBranchCurrents(state, c1, c2, state.windingR);
     const Powers dc = powersOf(x, state.windingR, state.antennaR);
@@ -391,7 +408,7 @@ void drawMatchReport(ICanvas& canvas, const TMatch& match, const TStress* stress
                " pF  SWR=" + swrText(match.swr);
     if (stress != nullptr) {
         lines[2] = "La 100 W: randament=" + formatFixed(stress->efficiencyRf, 6, 2) +
-                   " %  (in curent continuu" + formatFixed(stress->efficiencyDc, 6, 2) + " %)";
+                   " %  (in curent continuu" + spaced(stress->efficiencyDc, 6, 2) + " %)";
         lines[3] = "Tensiuni de varf: C1=" + formatFixed(stress->peakVolts[0], 7, 0) +
                    " V  C2=" + formatFixed(stress->peakVolts[1], 7, 0) +
                    " V  C3=" + formatFixed(stress->peakVolts[2], 7, 0) + " V";

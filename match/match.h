@@ -49,8 +49,9 @@ struct TStress {
 
 // Solves every branch current at (c1, c2), once with the program's winding
 // resistances and once with the skin effect at the working frequency for the
-// wire of the schematic. Throws FloatError where the network cannot be solved
-// or the input power is not positive (no power flows into the tuner).
+// wire of the schematic. Throws FloatError (invalid) for a tuner that is not
+// passive (a frequency or capacitance not above zero, a negative resistance),
+// and where the network cannot be solved or the input power is not positive.
 TStress tunerStress(TCircuitState& state, double c1, double c2);
 
 // The skin-effect factor on a round wire's direct-current resistance:

@@ -169,6 +169,36 @@ TEST_F(MatchTest, ReversedRangesGiveTheSameMatch) {
     EXPECT_NEAR(reversed.c2, forward.c2, 1e-15);
 }
 
+// Powers and voltages are shown only for a passive tuner: negative turns (a
+// negative winding resistance), a negative antenna resistance or a negative
+// frequency leave those lines blank rather than show a negative efficiency or
+// voltage. The setting itself is still shown.
+TEST_F(MatchTest, NoStressLinesForATunerThatIsNotPassive) {
+    const std::map<int, std::string> cases[] = {{{1, "-4"}}, {{12, "-200"}}, {{7, "-14.25"}}};
+    for (const auto& entries : cases) {
+        SCOPED_TRACE(entries.begin()->second);
+        controls.entries = defaultEntryTexts();
+        for (const auto& [edit, text] : entries) controls.entries[edit] = text;
+        canvas.clear();
+        ASSERT_NO_THROW(press());
+        EXPECT_FALSE(calc.stress().has_value());
+        const auto band = bandTexts();
+        ASSERT_EQ(band.size(), 2u);
+        EXPECT_EQ(band[1].substr(0, 3), "C1=");
+    }
+}
+
+// A hopeless SWR is not written out in all its digits.
+TEST_F(MatchTest, HugeSwrIsShownAsBeyondReach) {
+    controls.entries[7] = "0.01";
+    ASSERT_NO_THROW(press());
+    ASSERT_TRUE(calc.match().has_value());
+    EXPECT_GT(calc.match()->swr, 1e4);
+    const auto band = bandTexts();
+    ASSERT_GE(band.size(), 2u);
+    EXPECT_EQ(band[1].substr(band[1].size() - 10), "SWR= >9999");
+}
+
 // lo + u (hi - lo) can round one ulp past hi; the setting found is held to
 // the range (found by the fuzzer: C1 from 4 down to 0 pF).
 TEST_F(MatchTest, SettingStaysInsideRangesThatRoundAtTheirEnds) {
