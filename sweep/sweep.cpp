@@ -4,9 +4,30 @@
 #include "common/state.h"
 #include "network/network.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace tuner {
 
 namespace {
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx")]] void zeroUpperHalves() {
+    _mm256_zeroupper();
+}
+#endif
+
+// The window's drawing code runs 256-bit vector instructions and may return
+// with the upper halves of the vector registers in use; on many processors
+// every SSE instruction of the sweep would then pay for it. Clearing them
+// costs one instruction, on processors that have them (checked at run time,
+// so that the same program runs everywhere).
+void cleanVectorState() {
+#if defined(__x86_64__) || defined(__i386__)
+    if (__builtin_cpu_supports("avx")) zeroUpperHalves();
+#endif
+}
 
 void track(TResultGrid& grid, double value) {
     if (value > grid.gridMax) grid.gridMax = value;
@@ -16,6 +37,7 @@ void track(TResultGrid& grid, double value) {
 }  // namespace
 
 void runSweep(TCircuitState& state) {
+    cleanVectorState();
     state.gridSize = kGridSize;
     const double steps = static_cast<double>(state.gridSize);
     state.c1Step = fp::div(fp::sub(state.c1Max, state.c1Min), steps);
