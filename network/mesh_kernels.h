@@ -61,11 +61,13 @@ struct UncheckedOps {
     bool faulted() const { return badDivisor || !(kept == 0.0); }
 };
 
-// The lane vectors are 32 bytes wide; without AVX, the compilers warn that
-// passing one by value follows another calling convention than with it.
-// Everything here is inlined into its caller, so no such call exists
-// (network.cpp, which instantiates the lanes, is compiled with -Wno-psabi for
-// the same reason).
+// The lane vectors are 32 bytes wide, and a function that takes or returns one
+// by value follows another calling convention with AVX than without: the
+// baseline and the AVX2 version of the lanes (network.cpp) must never call
+// one such function. So every function that takes or returns lanes is
+// always_inline, which holds even without optimisation, and the compilers'
+// warnings about that convention are silenced here and in network.cpp. The
+// sanitizer build (no optimisation) would show a call that slipped through.
 #if defined(__clang__)
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wunknown-warning-option"
@@ -115,14 +117,14 @@ struct LaneSystem {
     Lanes rhsRe[kUsed];
     Lanes rhsIm[kUsed];
 
-    Lanes& re(int row, int col) { return coeffRe[row - 1][col - 1]; }
-    Lanes& im(int row, int col) { return coeffIm[row - 1][col - 1]; }
-    Lanes re(int row, int col) const { return coeffRe[row - 1][col - 1]; }
-    Lanes im(int row, int col) const { return coeffIm[row - 1][col - 1]; }
-    Lanes& bRe(int row) { return rhsRe[row - 1]; }
-    Lanes& bIm(int row) { return rhsIm[row - 1]; }
-    Lanes bRe(int row) const { return rhsRe[row - 1]; }
-    Lanes bIm(int row) const { return rhsIm[row - 1]; }
+    [[gnu::always_inline]] Lanes& re(int row, int col) { return coeffRe[row - 1][col - 1]; }
+    [[gnu::always_inline]] Lanes& im(int row, int col) { return coeffIm[row - 1][col - 1]; }
+    [[gnu::always_inline]] Lanes re(int row, int col) const { return coeffRe[row - 1][col - 1]; }
+    [[gnu::always_inline]] Lanes im(int row, int col) const { return coeffIm[row - 1][col - 1]; }
+    [[gnu::always_inline]] Lanes& bRe(int row) { return rhsRe[row - 1]; }
+    [[gnu::always_inline]] Lanes& bIm(int row) { return rhsIm[row - 1]; }
+    [[gnu::always_inline]] Lanes bRe(int row) const { return rhsRe[row - 1]; }
+    [[gnu::always_inline]] Lanes bIm(int row) const { return rhsIm[row - 1]; }
 };
 
 #if defined(__clang__)
@@ -160,6 +162,14 @@ template <class Ops, class T>
     const T t4 = Ops::mul(am, d);
     aRe = re;
     aIm = Ops::sub(t3, t4);
+}
+
+// 1/(w*C), with the product guarded as a divisor.
+template <class Ops, class T>
+[[gnu::always_inline]] inline T reactance(T w, T cap, Ops& ops) {
+    const T wc = Ops::mul(w, cap);
+    ops.divisor(wc);
+    return Ops::div(Ops::splat(1.0), wc);
 }
 
 // The three steps are inlined into their caller, so that the guard of the
@@ -203,12 +213,6 @@ template <class Ops, class Mesh>
     const T M34 = Ops::splat(s.M34);
     const T antennaR = Ops::splat(s.antennaR);
     const T antennaX = Ops::splat(s.antennaX);
-    // 1/(w*C), with the product guarded as a divisor.
-    auto reactance = [&](T cap) {
-        const T wc = Ops::mul(w, cap);
-        ops.divisor(wc);
-        return Ops::div(one, wc);
-    };
 
     // Entries in table order, real part before imaginary part; a value that
     // appears twice is formed where it first appears and reused.
@@ -229,7 +233,7 @@ template <class Ops, class Mesh>
     a.im(2, 2) = -Ops::mul(w, M23);
     a.re(2, 3) = -R3;
     a.im(2, 3) = -Ops::mul(w, L3);
-    const T xC3 = reactance(c3);
+    const T xC3 = reactance(w, c3, ops);
     a.im(2, 4) = -xC3;
     a.im(2, 5) = -wM34;
 
@@ -245,7 +249,7 @@ template <class Ops, class Mesh>
     T loop1;  // w*L1 - 1/(w*C2)
     {
         const T wL1 = Ops::mul(w, L1);
-        loop1 = Ops::sub(wL1, reactance(c2));
+        loop1 = Ops::sub(wL1, reactance(w, c2, ops));
     }
     const T wM12 = Ops::mul(w, M12);
     a.im(5, 1) = Ops::add(loop1, wM12);
@@ -260,7 +264,7 @@ template <class Ops, class Mesh>
     a.im(6, 2) = -wM12;
     a.im(6, 3) = -wM13;
     a.im(6, 5) = -wM14;
-    a.im(6, 6) = -reactance(c1);
+    a.im(6, 6) = -reactance(w, c1, ops);
 
     a.bRe(6) = Ops::splat(sourceVoltage);
 }
