@@ -43,4 +43,77 @@ InputQuantities solveSetting(TCircuitState& state) {
     return replayChecked(state);
 }
 
+namespace meshkernel {
+
+namespace {
+
+static_assert(kLanes == kSettingsAtOnce);
+
+// The unchecked run of every setting of the batch, one per lane. Compiled once
+// for each instruction set below; none of them has a fused multiply-add.
+[[gnu::always_inline]] inline int solveLanes(const TCircuitState& state, const SettingBatch& batch,
+                                             InputQuantities (&q)[kSettingsAtOnce]) {
+    const Lanes c1 = {batch.c1[0], batch.c1[1], batch.c1[2], batch.c1[3]};
+    const Lanes c2 = {batch.c2[0], batch.c2[1], batch.c2[2], batch.c2[3]};
+    LaneOps ops;
+    LaneSystem mesh;
+    fill(state, state.windingR, c1, c2, c2, mesh, ops);
+    eliminate(mesh, ops);
+    const LaneQuantities r = input(mesh, ops);
+    const LaneMask faulted = ops.faulted();
+    int solved = 0;
+    while (solved < kLanes && faulted[solved] == 0) {
+        q[solved] = {r.reI[solved], r.imI[solved], r.reZ[solved], r.imZ[solved]};
+        ++solved;
+    }
+    return solved;
+}
+
+// The baseline of the target (two lanes per register with SSE2).
+int solveLanesBaseline(const TCircuitState& state, const SettingBatch& batch,
+                       InputQuantities (&q)[kSettingsAtOnce]) {
+    return solveLanes(state, batch, q);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Four lanes per register; AVX2 without FMA.
+[[gnu::target("avx2")]] int solveLanesAvx2(const TCircuitState& state, const SettingBatch& batch,
+                                           InputQuantities (&q)[kSettingsAtOnce]) {
+    return solveLanes(state, batch, q);
+}
+#endif
+
+}  // namespace
+
+bool canRun(LaneCode code) {
+    switch (code) {
+        case LaneCode::Baseline:
+            return true;
+        case LaneCode::Avx2:
+#if defined(__x86_64__) || defined(__i386__)
+            return __builtin_cpu_supports("avx2");
+#else
+            return false;
+#endif
+    }
+    return false;
+}
+
+int solveSettingsWith(LaneCode code, const TCircuitState& state, const SettingBatch& batch,
+                      InputQuantities (&q)[kSettingsAtOnce]) {
+#if defined(__x86_64__) || defined(__i386__)
+    if (code == LaneCode::Avx2) return solveLanesAvx2(state, batch, q);
+#endif
+    return solveLanesBaseline(state, batch, q);
+}
+
+}  // namespace meshkernel
+
+int solveSettings(const TCircuitState& state, const SettingBatch& batch,
+                  InputQuantities (&q)[kSettingsAtOnce]) {
+    using meshkernel::LaneCode;
+    const LaneCode code = meshkernel::canRun(LaneCode::Avx2) ? LaneCode::Avx2 : LaneCode::Baseline;
+    return meshkernel::solveSettingsWith(code, state, batch, q);
+}
+
 }  // namespace tuner

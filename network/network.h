@@ -30,4 +30,21 @@ InputQuantities inputQuantities(const TMeshSystem& system);
 // faults. Allocates nothing.
 InputQuantities solveSetting(TCircuitState& state);
 
+// Settings solved side by side: C1 = c1[k] and C2 = C3 = c2[k].
+constexpr int kSettingsAtOnce = 4;
+struct SettingBatch {
+    double c1[kSettingsAtOnce];
+    double c2[kSettingsAtOnce];
+};
+
+// The settings of the batch with the element values and winding resistances
+// of state, solved at once with the vector instructions the processor offers.
+// Returns how many settings from the front of the batch solved without fault;
+// for those, q holds bit for bit what solveSetting returns. The first setting
+// that faulted, if any, is left to solveSetting, which raises its error. Reads
+// neither c1, c2, c3 nor the mesh of state and changes nothing in it.
+// Allocates nothing.
+int solveSettings(const TCircuitState& state, const SettingBatch& batch,
+                  InputQuantities (&q)[kSettingsAtOnce]);
+
 }  // namespace tuner

@@ -4,18 +4,82 @@
 #include "common/state.h"
 #include "network/network.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace tuner {
 
 namespace {
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx")]] void zeroUpperHalves() {
+    _mm256_zeroupper();
+}
+#endif
+
+// The window's drawing code runs 256-bit vector instructions and may return
+// with the upper halves of the vector registers in use; on many processors
+// every SSE instruction of the sweep would then pay for it. Clearing them
+// costs one instruction, on processors that have them (checked at run time,
+// so that the same program runs everywhere).
+void cleanVectorState() {
+#if defined(__x86_64__) || defined(__i386__)
+    if (__builtin_cpu_supports("avx")) zeroUpperHalves();
+#endif
+}
 
 void track(TResultGrid& grid, double value) {
     if (value > grid.gridMax) grid.gridMax = value;
     if (value < grid.gridMin) grid.gridMin = value;
 }
 
+// The k-th value of an axis (k from 1): the index is turned into a number and
+// multiplied by the step afresh every time, so no rounding accumulates.
+double axisValue(double from, int k, double step) {
+    return fp::add(from, fp::mul(static_cast<double>(k - 1), step));
+}
+
+// Stores a solved setting in its cell of the four grids and updates the
+// trackers, in visiting order.
+class Results {
+  public:
+    explicit Results(TCircuitState& state) : state_(state) {}
+
+    void store(int i, int j, const InputQuantities& q) {
+        state_.gridReI.cell(i, j) = q.reI;
+        state_.gridImI.cell(i, j) = q.imI;
+        state_.gridReZ.cell(i, j) = q.reZ;
+        state_.gridImZ.cell(i, j) = q.imZ;
+
+        track(state_.gridReI, q.reI);
+        track(state_.gridImI, q.imI);
+        if (first_) {
+            state_.gridReZ.gridMax = state_.gridReZ.gridMin = q.reZ;
+            state_.gridImZ.gridMax = state_.gridImZ.gridMin = q.imZ;
+            first_ = false;
+        } else {
+            track(state_.gridReZ, q.reZ);
+            track(state_.gridImZ, q.imZ);
+        }
+    }
+
+  private:
+    TCircuitState& state_;
+    // The impedance trackers start afresh with every sweep: the first solved
+    // setting sets both its maximum and its minimum, so that after a complete
+    // sweep they hold exactly the extremes of this sweep's cells. Until then
+    // they keep what they held, like the grids themselves: a sweep that fails
+    // at its first setting leaves the previous run's grids and extremes
+    // together, and the plot drawn from them still has its height scale.
+    // They never hold an infinity.
+    bool first_ = true;
+};
+
 }  // namespace
 
 void runSweep(TCircuitState& state) {
+    cleanVectorState();
     state.gridSize = kGridSize;
     const double steps = static_cast<double>(state.gridSize);
     state.c1Step = fp::div(fp::sub(state.c1Max, state.c1Min), steps);
@@ -25,40 +89,42 @@ void runSweep(TCircuitState& state) {
     state.gridReI.gridMin = 1e6;
     state.gridImI.gridMax = -1e5;
     state.gridImI.gridMin = 1e5;
-    // The impedance trackers start afresh with every sweep: the first solved
-    // setting sets both its maximum and its minimum, so that after a complete
-    // sweep they hold exactly the extremes of this sweep's cells. Until then
-    // they keep what they held, like the grids themselves: a sweep that fails
-    // at its first setting leaves the previous run's grids and extremes
-    // together, and the plot drawn from them still has its height scale.
-    // They never hold an infinity.
-    bool first = true;
+    Results results(state);
 
-    for (int i = 1; i <= state.gridSize; ++i) {
-        state.c1 = fp::add(state.c1Min, fp::mul(static_cast<double>(i - 1), state.c1Step));
-        for (int j = 1; j <= state.gridSize; ++j) {
-            state.c2 = fp::add(state.c2Min, fp::mul(static_cast<double>(j - 1), state.c2Step));
-            state.c3 = state.c2;
-
-            const InputQuantities q = solveSetting(state);
-
-            state.gridReI.cell(i, j) = q.reI;
-            state.gridImI.cell(i, j) = q.imI;
-            state.gridReZ.cell(i, j) = q.reZ;
-            state.gridImZ.cell(i, j) = q.imZ;
-
-            track(state.gridReI, q.reI);
-            track(state.gridImI, q.imI);
-            if (first) {
-                state.gridReZ.gridMax = state.gridReZ.gridMin = q.reZ;
-                state.gridImZ.gridMax = state.gridImZ.gridMin = q.imZ;
-                first = false;
-            } else {
-                track(state.gridReZ, q.reZ);
-                track(state.gridImZ, q.imZ);
-            }
+    // The settings are visited row by row: setting `index` (from 0) is C1
+    // value index / n + 1 and C2 value index % n + 1. They are solved
+    // kSettingsAtOnce at a time; a batch's results are stored in visiting
+    // order up to the first setting that faulted, which is then solved on its
+    // own and raises its error, with the settings before it stored. The last
+    // settings are solved one by one, so that the sweep leaves the state as
+    // the last setting leaves it: its capacitances and its reduced system.
+    const int n = state.gridSize;
+    const int total = n * n;
+    auto solveOne = [&](int index) {
+        const int i = index / n + 1;
+        const int j = index % n + 1;
+        state.c1 = axisValue(state.c1Min, i, state.c1Step);
+        state.c2 = axisValue(state.c2Min, j, state.c2Step);
+        state.c3 = state.c2;
+        results.store(i, j, solveSetting(state));
+    };
+    int next = 0;
+    for (; total - next > kSettingsAtOnce; next += kSettingsAtOnce) {
+        // The capacitances of a batch are formed before any of its settings
+        // is solved. That moves no error: with finite steps every value lies
+        // between its axis's bounds, so forming one never faults.
+        SettingBatch batch;
+        for (int k = 0; k < kSettingsAtOnce; ++k) {
+            batch.c1[k] = axisValue(state.c1Min, (next + k) / n + 1, state.c1Step);
+            batch.c2[k] = axisValue(state.c2Min, (next + k) % n + 1, state.c2Step);
         }
+        InputQuantities q[kSettingsAtOnce];
+        const int solved = solveSettings(state, batch, q);
+        for (int k = 0; k < solved; ++k)
+            results.store((next + k) / n + 1, (next + k) % n + 1, q[k]);
+        for (int k = solved; k < kSettingsAtOnce; ++k) solveOne(next + k);
     }
+    for (; next < total; ++next) solveOne(next);
 }
 
 }  // namespace tuner
