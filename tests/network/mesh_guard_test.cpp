@@ -13,17 +13,10 @@
 #include "common/state.h"
 #include "network/mesh_kernels.h"
 #include "network/network.h"
+#include "tests/support/fixtures.h"
 
 namespace tuner::test {
 namespace {
-
-// Unit diagonal, b6 = 70, the rest 0: nothing faults.
-TMeshSystem unitSystem() {
-    TMeshSystem a{};
-    for (int k = 1; k <= 6; ++k) a.re(k, k) = 1.0;
-    a.bRe(6) = 70.0;
-    return a;
-}
 
 struct GuardCase {
     const char* name;

@@ -22,6 +22,7 @@
 #include "network/network.h"
 #include "sweep/sweep.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/random.h"
 
 namespace tuner::test {
 namespace {
@@ -33,16 +34,6 @@ bool sameBits(double a, double b) {
 bool sameBits(const InputQuantities& a, const InputQuantities& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
-
-// Portable random numbers: the engine's output is fixed by the standard, the
-// mapping to doubles here.
-struct Random {
-    explicit Random(std::uint64_t seed) : engine(seed) {}
-    std::mt19937_64 engine;
-    double unit() { return static_cast<double>(engine() >> 11) * 0x1p-53; }
-    double between(double lo, double hi) { return lo + (hi - lo) * unit(); }
-    int integer(int lo, int hi) { return lo + static_cast<int>(engine() % (hi - lo + 1)); }
-};
 
 // The default circuit with every element value moved by up to a factor of 2
 // (antenna 1..1000 ohm, -500..500 ohm) and random capacitor ranges.
@@ -358,14 +349,6 @@ TEST(VectorLanes, EveryInstructionSetGivesWhatEachSettingGivesAlone) {
 // divisors (|I|^2 overflowing, which turns Z into a harmless 0), set in
 // different lanes of one batch: each lane must show a fault exactly when its
 // system solved alone does, and give its results where it does not.
-
-// Unit diagonal, b6 = 70, the rest 0: nothing faults.
-TMeshSystem unitSystem() {
-    TMeshSystem a{};
-    for (int k = 1; k <= 6; ++k) a.re(k, k) = 1.0;
-    a.bRe(6) = 70.0;
-    return a;
-}
 
 struct HandMadeSystem {
     const char* name;

@@ -91,4 +91,11 @@ TViewState initialView(char quantity) {
     return view;
 }
 
+TMeshSystem unitSystem() {
+    TMeshSystem a{};
+    for (int k = 1; k <= 6; ++k) a.re(k, k) = 1.0;
+    a.bRe(6) = 70.0;
+    return a;
+}
+
 }  // namespace tuner::test

@@ -50,4 +50,8 @@ InputQuantities solveAt(TCircuitState& state, double c1, double c2);
 // -104 deg, shift (70, -30) pixels, zoom 3.
 TViewState initialView(char quantity);
 
+// A reduced-looking system that solves without a fault: unit diagonal,
+// b6 = 70, the rest 0.
+TMeshSystem unitSystem();
+
 }  // namespace tuner::test

@@ -20,6 +20,7 @@
 #include "sweep/sweep.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/matchers.h"
+#include "tests/support/random.h"
 
 namespace tuner::test {
 namespace {
@@ -337,16 +338,6 @@ Outcome sweepOutcome(TCircuitState& s) {
     }
     return {};
 }
-
-// Portable random numbers: the engine's output is fixed by the standard, the
-// mapping to doubles here.
-struct Random {
-    explicit Random(std::uint64_t seed) : engine(seed) {}
-    std::mt19937_64 engine;
-    double unit() { return static_cast<double>(engine() >> 11) * 0x1p-53; }
-    double between(double lo, double hi) { return lo + (hi - lo) * unit(); }
-    int integer(int lo, int hi) { return lo + static_cast<int>(engine() % (hi - lo + 1)); }
-};
 
 // The default circuit, perturbed, with its capacitive reactances 1/(w C)
 // moved towards the ends of the double range: near 1e154 their products and
