@@ -46,8 +46,6 @@ class QtCanvas final : public ICanvas {
 
     // The drawn image; call finish() first when a drawing may be under way.
     const QImage& image() const { return image_; }
-    QSize size() const { return logicalSize_; }
-    const QFont& font() const { return font_; }
     bool drawing() const { return painter_.isActive(); }
 
     static QColor colorOf(ColorNumber color);
