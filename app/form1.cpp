@@ -92,7 +92,7 @@ void TForm1::runHandler(Work&& work) {
         error = QStringLiteral("Unknown error");
     }
     canvas_->finish();
-    update();
+    update(canvas_->takeChanged());
     lastHandlerFailed_ = !error.isNull();
     if (lastHandlerFailed_ && reportError_) reportError_(error);
 }
@@ -101,7 +101,9 @@ void TForm1::Button1Click() {
     runHandler([this] { calculator_->Button1Click(); });
 }
 
-// Paints only: the surface is sized in resizeEvent and followPixelRatio.
+// Paints only, and only the region asked for: what a handler changed, or
+// everything after a resize or a screen change. The surface is sized in
+// resizeEvent and followPixelRatio.
 void TForm1::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setClipRegion(event->region());

@@ -54,7 +54,7 @@ class TForm1 : public QWidget {
 
   private:
     // Runs one handler's work; shows the error that ends it, if any. Either
-    // way the window repaints what was drawn.
+    // way the window repaints what the handler drew, and only that.
     template <class Work>
     void runHandler(Work&& work);
 

@@ -138,9 +138,10 @@ void rightPress(QWidget* control) {
     QCoreApplication::sendEvent(control, &press);
 }
 
-// The window puts on the screen what it asked to update.
-void repaint(tuner::TForm1& form) {
-    QCoreApplication::sendPostedEvents(&form, QEvent::UpdateRequest);
+// The window puts on the screen what it asked to update: the events posted
+// so far are delivered, its update request among them.
+void repaint(tuner::TForm1&) {
+    QCoreApplication::sendPostedEvents();
 }
 
 // A view-control press as the user waits for it: the handler, the redraw
