@@ -104,10 +104,28 @@ void TForm1::Button1Click() {
 // Paints only, and only the region asked for: what a handler changed, or
 // everything after a resize or a screen change. The surface is sized in
 // resizeEvent and followPixelRatio.
+//
+// The surface goes on in bands: the toolkit hands an image taller than 95
+// rows to its thread pool, and on a machine of two cores handing it over
+// costs more than the painting.
 void TForm1::paintEvent(QPaintEvent* event) {
+    constexpr int kBand = 95;
     QPainter painter(this);
-    painter.setClipRegion(event->region());
-    painter.drawImage(QPoint(0, 0), canvas_->image());
+    const QImage& image = canvas_->image();
+    const bool oneToOne = image.devicePixelRatio() == 1.0 && devicePixelRatioF() == 1.0;
+    for (const QRect& area : event->region()) {
+        for (int top = area.top(); top <= area.bottom(); top += kBand) {
+            const QRect band(area.left(), top, area.width(),
+                             std::min(kBand, area.bottom() + 1 - top));
+            if (oneToOne) {
+                painter.drawImage(band.topLeft(), image, band);
+            } else {
+                // Device pixels as the window's own clip rounds them.
+                painter.setClipRect(band);
+                painter.drawImage(QPoint(0, 0), image);
+            }
+        }
+    }
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
