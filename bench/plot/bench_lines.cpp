@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QPointingDevice>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -88,6 +87,8 @@ void BM_ReIFloor(benchmark::State& state) {
         const double vc2 = cosTilt * std::sin(view.turnAngle);
         const double vz = std::sin(view.tiltAngle);
         const tuner::TResultGrid& grid = s.gridReI;
+        // The plot's scale (400 x 280 pixels for the capacitor ranges) and
+        // its place in the window (510, 390).
         auto node = [&](int i, int j) {
             const double c1 = s.c1Min + (i - 1) * s.c1Step;
             const double c2 = s.c2Min + (j - 1) * s.c2Step;
@@ -140,7 +141,7 @@ void rightPress(QWidget* control) {
 
 // The window puts on the screen what it asked to update: the events posted
 // so far are delivered, its update request among them.
-void repaint(tuner::TForm1&) {
+void repaint() {
     QCoreApplication::sendPostedEvents();
 }
 
@@ -151,15 +152,15 @@ void BM_ViewControlPressRepaint(benchmark::State& state, const char* first, cons
     tuner::TForm1& form = window();
     QWidget* const controls[2] = {form.findChild<QWidget*>(QString::fromLatin1(first)),
                                   form.findChild<QWidget*>(QString::fromLatin1(second))};
-    repaint(form);
+    repaint();
     int next = 0;
     for (auto _ : state) {
         rightPress(controls[next]);
-        repaint(form);
+        repaint();
         next ^= 1;
     }
     rightPress(form.findChild<QWidget*>(QStringLiteral("RadioButton1")));
-    repaint(form);
+    repaint();
 }
 BENCHMARK_CAPTURE(BM_ViewControlPressRepaint, ReZRadio, "RadioButton3", "RadioButton3")
     ->Unit(benchmark::kMicrosecond);
@@ -169,10 +170,10 @@ BENCHMARK_CAPTURE(BM_ViewControlPressRepaint, ReIRotate, "Button4", "Button5")
 // START CALCULE from the press to the finished image, and then on the screen.
 void BM_StartPressRepaint(benchmark::State& state) {
     tuner::TForm1& form = window();
-    repaint(form);
+    repaint();
     for (auto _ : state) {
         form.Button1Click();
-        repaint(form);
+        repaint();
     }
 }
 BENCHMARK(BM_StartPressRepaint)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 // Repainting only what changed: the drawing surface reports the area its
-// operations touched, and the window repaints that area after a handler, so
-// that the screen shows what a repaint of the whole window would show.
+// operations changed (a rectangle over its own white inside: its outline and
+// what was drawn in it since), and the window repaints that area after a
+// handler, so that the screen shows what a repaint of the whole window would.
 
 #include <QApplication>
 #include <QBackingStore>
