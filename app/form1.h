@@ -8,9 +8,11 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "app/qt_canvas.h"
 #include "app/qt_controls.h"
+#include "plot/plot.h"
 #include "run/calculator.h"
 
 namespace Ui {
@@ -26,7 +28,6 @@ class TForm1 : public QWidget {
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    const Calculator& calculator() const { return *calculator_; }
     const TCircuitState& calcState() const { return calculator_->calcState(); }
     const TViewState& viewState() const { return calculator_->viewState(); }
     QtCanvas& canvas() { return *canvas_; }
@@ -38,23 +39,9 @@ class TForm1 : public QWidget {
 
   public slots:
     void Button1Click();
-    void Button2MouseDown();
-    void Button3MouseDown();
-    void Button4MouseDown();
-    void Button5MouseDown();
-    void Button6MouseDown();
-    void Button7MouseDown();
-    void Button8MouseDown();
-    void Button9MouseDown();
-    void Button10MouseDown();
-    void Button11MouseDown();
-    void Button12MouseDown();
-    void RadioButton1MouseDown();
-    void RadioButton2MouseDown();
-    void RadioButton3MouseDown();
-    void RadioButton4MouseDown();
 
   protected:
+    // The mouse-down handlers of the view controls.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -66,15 +53,8 @@ class TForm1 : public QWidget {
     void followPixelRatio();
 
   private:
-    using MouseDownHandler = void (TForm1::*)();
-
-    void pinFontsToDesignPixels();
-    void fitLabelsToText();
-    void fitRadioCaptions();
-    void bindViewControls();
-    void viewControlPressed(ViewControl control);
     // Runs one handler's work; shows the error that ends it, if any. Either
-    // way what was drawn is handed to the screen.
+    // way the window repaints what the handler drew, and only that.
     template <class Work>
     void runHandler(Work&& work);
 
@@ -83,7 +63,12 @@ class TForm1 : public QWidget {
     std::unique_ptr<QtControls> controls_;
     std::unique_ptr<Calculator> calculator_;
     ErrorReporter reportError_;
-    std::array<std::pair<QObject*, MouseDownHandler>, 15> mouseDownHandlers_{};
+    // Each view control's widget and what a press on it does.
+    struct ViewControlBinding {
+        QObject* widget;
+        ViewControl control;
+    };
+    std::array<ViewControlBinding, 15> viewControls_{};
     bool lastHandlerFailed_ = false;
     qreal schematicRatio_ = 0.0;  // the pixel ratio Image1's picture was drawn at
 };
