@@ -18,7 +18,7 @@
 #include "app/qt_canvas.h"
 #include "tests/ui/window_support.h"
 
-namespace tuner::testing {
+namespace tuner::test {
 namespace {
 
 using PixelSet = std::set<std::pair<int, int>>;
@@ -238,4 +238,4 @@ TEST(DrawingOrder, ACopyTakenDuringADrawingStaysAsItWas) {
 }
 
 }  // namespace
-}  // namespace tuner::testing
+}  // namespace tuner::test

@@ -16,7 +16,7 @@
 #include "app/qt_canvas.h"
 #include "tests/ui/window_support.h"
 
-namespace tuner::testing {
+namespace tuner::test {
 namespace {
 
 QFont defaultFont() {
@@ -233,4 +233,4 @@ TEST_F(PartialRepaint, TheScreenShowsTheDrawingAfterRepaintingOnlyWhatChanged) {
 }
 
 }  // namespace
-}  // namespace tuner::testing
+}  // namespace tuner::test
