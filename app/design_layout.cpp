@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QAbstractButton>
 #include <QLabel>
+#include <QPalette>
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QStyleFactory>
@@ -77,12 +79,25 @@ void fitRadioCaptions(QWidget& form) {
         radio->setStyle(style);
 }
 
+// Buttons fill their whole rectangle with the window's button-face colour,
+// as on the platform the window was designed for: the drawing surface lies
+// under the controls, and the style paints neither a radio button's
+// background nor a push button's margin around its bevel.
+void makeButtonsOpaque(QWidget& form) {
+    for (QAbstractButton* button :
+         form.findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+        button->setBackgroundRole(QPalette::Window);
+        button->setAutoFillBackground(true);
+    }
+}
+
 }  // namespace
 
 void applyDesignLayout(QWidget& form, const QWidget* picture) {
     pinFontsToDesignPixels(form);
     fitLabelsToText(form, picture);
     fitRadioCaptions(form);
+    makeButtonsOpaque(form);
 }
 
 }  // namespace tuner

@@ -1,7 +1,8 @@
 #pragma once
 // Qt set to the layout the window was designed with: the design's fonts at
 // their design pixel sizes whatever the screen's dpi, labels as wide as their
-// text, and radio buttons whose captions fit the design widths.
+// text, radio buttons whose captions fit the design widths, and buttons that
+// fill their rectangles, so the drawing surface never shows through them.
 
 class QWidget;
 

@@ -1,18 +1,29 @@
 #include "app/form1.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QResizeEvent>
 #include <QShowEvent>
+#include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
 #include <exception>
 
 #include "app/design_layout.h"
 #include "app/schematic.h"
+#include "run/grid_table.h"
 #include "ui_form1.h"
 
 namespace tuner {
@@ -20,6 +31,24 @@ namespace tuner {
 namespace {
 
 const QSize kClientArea(1023, 703);
+// The plot's frame, as the copied picture shows it.
+const QRect kPlotFrame(484, 100, 526, 600);
+
+// Keys with which a focused radio button would move or set the check mark
+// without a mouse press, and so without drawing the quantity it shows.
+bool movesCheckMark(const QKeyEvent& key) {
+    switch (key.key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Space:
+        case Qt::Key_Select:
+            return true;
+        default:
+            return false;
+    }
+}
 
 }  // namespace
 
@@ -63,22 +92,90 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
     }};
     for (const ViewControlBinding& binding : viewControls_)
         binding.widget->installEventFilter(this);
+
+    // Not a child of the window, whose children are its designed controls.
+    plotMenu_ = std::make_unique<QMenu>();
+    plotMenu_->addAction(QStringLiteral("Copiaza tabelul valorilor"), this, &TForm1::copyPlotTable);
+    plotMenu_->addAction(QStringLiteral("Copiaza imaginea graficului"), this,
+                         &TForm1::copyPlotImage);
 }
 
 TForm1::~TForm1() = default;
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    const auto bound = std::ranges::find(viewControls_, watched, &ViewControlBinding::widget);
+    if (bound == viewControls_.end()) return QWidget::eventFilter(watched, event);
+    auto* radio = qobject_cast<QRadioButton*>(watched);
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-        const auto bound = std::ranges::find(viewControls_, watched, &ViewControlBinding::widget);
-        if (bound != viewControls_.end()) {
-            const ViewControl control = bound->control;
-            runHandler([this, control] { calculator_->viewControlPressed(control); });
-            // After an error box the press is spent: the control must not
-            // take it up as the start of a click.
-            return lastHandlerFailed_;
-        }
+        const ViewControl control = bound->control;
+        runHandler([this, control] { calculator_->viewControlPressed(control); });
+        // The check mark shows the quantity just chosen, whichever button
+        // pressed it.
+        if (radio != nullptr) radio->setChecked(true);
+        // After an error box the press is spent: the control must not take it
+        // up as the start of a click.
+        return lastHandlerFailed_;
     }
+    // The keyboard chooses no quantity: the check mark stays with the plot.
+    if (radio != nullptr &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
+        return movesCheckMark(*static_cast<QKeyEvent*>(event));
     return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        const QPoint at = event->position().toPoint();
+        calculator_->plotMousePress(at.x(), at.y());
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton) {
+        const QPoint at = event->position().toPoint();
+        runHandler([this, at] { calculator_->plotMouseMove(at.x(), at.y()); });
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void TForm1::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) calculator_->plotMouseRelease();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void TForm1::wheelEvent(QWheelEvent* event) {
+    const QPoint at = event->position().toPoint();
+    const int delta = event->angleDelta().y();
+    runHandler([this, at, delta] { calculator_->plotWheel(at.x(), at.y(), delta); });
+    event->accept();
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+    if (!inPlotFrame(event->pos().x(), event->pos().y())) return;
+    const bool plotted = calculator_->viewState().quantity != '\0';
+    for (QAction* action : plotMenu_->actions()) action->setEnabled(plotted);
+    plotMenu_->popup(event->globalPos());
+    event->accept();
+}
+
+void TForm1::copyPlotTable() {
+    const std::string table = plottedGridTable(calculator_->calcState(), calculator_->viewState());
+    if (table.empty()) return;
+    QGuiApplication::clipboard()->setText(
+        QString::fromUtf8(table.data(), static_cast<qsizetype>(table.size())));
+}
+
+void TForm1::copyPlotImage() {
+    if (calculator_->viewState().quantity == '\0') return;
+    canvas_->finish();
+    const QImage& surface = canvas_->image();
+    const qreal ratio = surface.devicePixelRatio();
+    const QRect device(qRound(kPlotFrame.x() * ratio), qRound(kPlotFrame.y() * ratio),
+                       qRound(kPlotFrame.width() * ratio), qRound(kPlotFrame.height() * ratio));
+    QImage picture = surface.copy(device);
+    picture.setDevicePixelRatio(ratio);
+    QGuiApplication::clipboard()->setImage(picture);
 }
 
 template <class Work>

@@ -15,6 +15,8 @@
 #include "plot/plot.h"
 #include "run/calculator.h"
 
+class QMenu;
+
 namespace Ui {
 class TForm1;
 }
@@ -37,8 +39,16 @@ class TForm1 : public QWidget {
     using ErrorReporter = std::function<void(const QString&)>;
     void setErrorReporter(ErrorReporter reporter) { reportError_ = std::move(reporter); }
 
+    // The menu a right-click on the plot opens: copy the plotted grid as a
+    // table, copy the plot as an image. Both are enabled once there is a plot.
+    QMenu& plotMenu() { return *plotMenu_; }
+
   public slots:
     void Button1Click();
+    // The plotted quantity's grid as tab-separated text, and the plot frame's
+    // picture, onto the clipboard.
+    void copyPlotTable();
+    void copyPlotImage();
 
   protected:
     // The mouse-down handlers of the view controls.
@@ -46,6 +56,13 @@ class TForm1 : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // The mouse on the plot: the left button drags to rotate, the wheel
+    // zooms, the right button opens plotMenu().
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private slots:
     // Redraws the schematic and resamples the drawing surface when the
@@ -69,6 +86,7 @@ class TForm1 : public QWidget {
         ViewControl control;
     };
     std::array<ViewControlBinding, 15> viewControls_{};
+    std::unique_ptr<QMenu> plotMenu_;
     bool lastHandlerFailed_ = false;
     qreal schematicRatio_ = 0.0;  // the pixel ratio Image1's picture was drawn at
 };

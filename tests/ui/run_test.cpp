@@ -221,8 +221,10 @@ void PrintTo(const PressCase& c, std::ostream* os) {
 class PressAfterHandler : public Run, public ::testing::WithParamInterface<PressCase> {};
 
 // A press whose handler succeeds goes on to the control, as a press on it
-// always does: the button goes down, the radio button takes its checked mark.
-// After a handler that failed, and showed its error, the press is spent.
+// always does: the button goes down. After a handler that failed, and showed
+// its error, the press is spent. A radio button takes its checked mark either
+// way: its quantity was chosen before the drawing failed, and the next
+// drawing shows it.
 TEST_P(PressAfterHandler, ReachesTheControlUnlessTheHandlerFailed) {
     const PressCase& c = GetParam();
     setEntry(7, QString::fromLatin1(c.frequency));
@@ -232,8 +234,9 @@ TEST_P(PressAfterHandler, ReachesTheControlUnlessTheHandlerFailed) {
 
     auto* radio = control<QRadioButton>("RadioButton3");
     QTest::mouseClick(radio, Qt::LeftButton);
-    EXPECT_EQ(radio->isChecked(), !c.handlerFails);
-    EXPECT_EQ(control<QRadioButton>("RadioButton1")->isChecked(), c.handlerFails);
+    EXPECT_TRUE(radio->isChecked());
+    EXPECT_FALSE(control<QRadioButton>("RadioButton1")->isChecked());
+    EXPECT_EQ(form->viewState().quantity, '3');
 
     auto* button = control<QPushButton>("Button4");
     QTest::mousePress(button, Qt::LeftButton);
