@@ -178,6 +178,15 @@ void TForm1::copyPlotImage() {
     QGuiApplication::clipboard()->setImage(picture);
 }
 
+// What of a change on the surface the window shows: not what lies under a
+// shown control that fills its rectangle (the buttons), which would repaint
+// for nothing.
+QRegion TForm1::visibleChange(QRegion changed) const {
+    for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->autoFillBackground() && child->isVisible()) changed -= child->geometry();
+    return changed;
+}
+
 template <class Work>
 void TForm1::runHandler(Work&& work) {
     QString error;
@@ -189,7 +198,7 @@ void TForm1::runHandler(Work&& work) {
         error = QStringLiteral("Unknown error");
     }
     canvas_->finish();
-    update(canvas_->takeChanged());
+    update(visibleChange(canvas_->takeChanged()));
     lastHandlerFailed_ = !error.isNull();
     if (lastHandlerFailed_ && reportError_) reportError_(error);
 }

@@ -4,6 +4,7 @@
 // an error that ends a handler is shown in the standard error box and the
 // window stays usable.
 
+#include <QRegion>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -74,6 +75,7 @@ class TForm1 : public QWidget {
     // way the window repaints what the handler drew, and only that.
     template <class Work>
     void runHandler(Work&& work);
+    QRegion visibleChange(QRegion changed) const;
 
     std::unique_ptr<Ui::TForm1> ui_;
     std::unique_ptr<QtCanvas> canvas_;
