@@ -1,8 +1,8 @@
 #include "app/design_layout.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFont>
-#include <QAbstractButton>
 #include <QLabel>
 #include <QPalette>
 #include <QProxyStyle>

@@ -16,15 +16,12 @@
 #include <vector>
 
 #include "app/form1.h"
+#include "bench/plot/window_bench.h"
 #include "plot/plot.h"
 
 namespace {
 
-tuner::TForm1* form1 = nullptr;  // after a run with the default entries
-
-tuner::TForm1& window() {
-    return *form1;
-}
+using tuner::bench::window;
 
 // The drawing of Re I into the window's surface, as desen1 makes it.
 void BM_ReIDrawing(benchmark::State& state) {
@@ -179,23 +176,3 @@ void BM_StartPressRepaint(benchmark::State& state) {
 BENCHMARK(BM_StartPressRepaint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QApplication application(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-
-    tuner::TForm1 form;
-    form.setErrorReporter(
-        [](const QString& text) { qFatal("benchmark run failed: %s", qPrintable(text)); });
-    form.show();
-    form.Button1Click();
-    QCoreApplication::processEvents();
-    form1 = &form;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -9,16 +9,12 @@
 #include <QMouseEvent>
 
 #include "app/form1.h"
+#include "bench/plot/window_bench.h"
 #include "plot/plot.h"
 
 namespace {
 
-// The window of the benchmarks, after a run with the default entries.
-tuner::TForm1* form1 = nullptr;
-
-tuner::TForm1& window() {
-    return *form1;
-}
+using tuner::bench::window;
 
 void BM_Desen1(benchmark::State& state, char quantity) {
     tuner::TForm1& form = window();
@@ -66,21 +62,3 @@ void BM_WindowPaint(benchmark::State& state) {
 BENCHMARK(BM_WindowPaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QApplication application(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-
-    tuner::TForm1 form;
-    form.setErrorReporter(
-        [](const QString& text) { qFatal("benchmark run failed: %s", qPrintable(text)); });
-    form.Button1Click();
-    form1 = &form;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

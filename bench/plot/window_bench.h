@@ -1,0 +1,13 @@
+#pragma once
+// The window the drawing benchmarks run in: shown on Qt's offscreen platform
+// (unless another is asked for), after a run with the default entries. The
+// benchmark binaries that include this link window_bench.cpp, which holds
+// their main.
+
+#include "app/form1.h"
+
+namespace tuner::bench {
+
+TForm1& window();
+
+}  // namespace tuner::bench
