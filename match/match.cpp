@@ -103,6 +103,30 @@ class Search {
         return s;
     }
 
+    // Four points at once, in the vector registers; a point at which the
+    // batch faults, and those after it, are solved one by one.
+    void sampleBatch(const Point (&points)[kSettingsAtOnce], Sample (&out)[kSettingsAtOnce]) {
+        SettingBatch batch;
+        for (int k = 0; k < kSettingsAtOnce; ++k) {
+            Point p = clamp(points[k]);
+            if (fixedU()) p.u = 0.0;
+            if (fixedV()) p.v = 0.0;
+            out[k].at = p;
+            batch.c1[k] = c1(p);
+            batch.c2[k] = c2(p);
+        }
+        InputQuantities q[kSettingsAtOnce];
+        const int solved = solveSettings(state_, batch, q);
+        evaluations_ += solved;
+        for (int k = 0; k < solved; ++k) {
+            out[k].reZ = q[k].reZ;
+            out[k].imZ = q[k].imZ;
+            out[k].reflection = reflectionOf(q[k].reZ, q[k].imZ);
+            out[k].solved = true;
+        }
+        for (int k = solved; k < kSettingsAtOnce; ++k) out[k] = sample(out[k].at);
+    }
+
     // Newton's method on Z(u, v) = 50 + j0 from `start`, as a least-squares
     // step (J^T J + tiny) d = -J^T f, which is Newton's step where J is
     // regular and still moves along a free axis where a range has no width.
@@ -154,26 +178,31 @@ class Search {
         return at;
     }
 
-    // Compass search on the reflection: try a step along each axis both ways,
-    // move to the first that improves, halve the step when none does.
+    // Compass search on the reflection: the four points a step away along
+    // each axis, solved together in one batch; move to the best of them that
+    // improves, halve the step when none does.
     Sample pattern(Sample best, double firstStep) {
         double step = firstStep;
         const int budget = evaluations_ + kPatternEvaluations;
         while (step > kPatternFinestStep && evaluations_ < budget) {
-            bool moved = false;
-            for (int dir = 0; dir < 4 && !moved; ++dir) {
-                if ((dir < 2 && fixedU()) || (dir >= 2 && fixedV())) continue;
-                Point q = best.at;
-                (dir < 2 ? q.u : q.v) += (dir % 2 == 0 ? step : -step);
-                q = clamp(q);
-                if (q.u == best.at.u && q.v == best.at.v) continue;
-                const Sample s = sample(q);
-                if (s.reflection < best.reflection) {
-                    best = s;
-                    moved = true;
-                }
+            Point around[kSettingsAtOnce];
+            for (int dir = 0; dir < kSettingsAtOnce; ++dir) {
+                around[dir] = best.at;
+                const bool fixed = dir < 2 ? fixedU() : fixedV();
+                if (!fixed)
+                    (dir < 2 ? around[dir].u : around[dir].v) += dir % 2 == 0 ? step : -step;
             }
-            if (!moved) step /= 2.0;
+            Sample s[kSettingsAtOnce];
+            sampleBatch(around, s);
+            int move = -1;
+            for (int dir = 0; dir < kSettingsAtOnce; ++dir)
+                if (s[dir].reflection < (move < 0 ? best.reflection : s[move].reflection))
+                    move = dir;
+            if (move < 0) {
+                step /= 2.0;
+            } else {
+                best = s[move];
+            }
         }
         return best;
     }
