@@ -99,6 +99,8 @@ void Calculator::validare() {
 
     auto value = [this](int edit) { return entryValue(controls_.entryText(edit)); };
     TCircuitState& s = *calcState_;
+    // Unit changes divide by nonzero constants: a finite value stays finite
+    // (at worst it underflows to zero, which is no error), so they need no check.
     for (int k = 1; k <= 5; ++k) s.coil(k).turns = value(kTurnsEntry[k - 1]);
     for (int k = 1; k <= 5; ++k) s.coil(k).coilLength = value(kLengthEntry[k - 1]) / 10.0;
     for (int k = 1; k <= 5; ++k) s.coil(k).diameter = value(kDiameterEntry[k - 1]) / 10.0;
