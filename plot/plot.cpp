@@ -115,22 +115,69 @@ std::string rangeLine(std::string_view caption, const TResultGrid& grid) {
     return line;
 }
 
+// A node projected as nodeHeight and projectPoint project it, with bare
+// arithmetic: the same IEEE operations in the same order, so the same pixel
+// wherever nothing faults. A value that is not finite never turns finite
+// again on the way (+, - and * keep it, and the divisors are checked once per
+// drawing to be finite and nonzero), so a node whose coordinates come out
+// finite faulted nowhere; any other is projected again through the checked
+// operations, which raise the error at the operation where it occurs, as
+// docs/exact-errors.md argues for the sweep.
+class NodeProjector {
+  public:
+    NodeProjector(const TProjection& projection, const TViewState& view, const TCircuitState& state,
+                  double scaleMax)
+        : projection_(projection), view_(view), state_(state), scaleMax_(scaleMax) {
+        auto usableDivisor = [](double d) { return std::isfinite(d) && d != 0.0; };
+        plain_ = usableDivisor(state.c1Max - state.c1Min) &&
+                 usableDivisor(state.c2Max - state.c2Min) && usableDivisor(scaleMax) &&
+                 usableDivisor(view.zoom);
+    }
+
+    Pixel operator()(int i, int j, double value) const {
+        if (plain_) {
+            const TProjection& h = projection_;
+            const TCircuitState& s = state_;
+            const double c1 = s.c1Min + static_cast<double>(i - 1) * s.c1Step;
+            const double c2 = s.c2Min + static_cast<double>(j - 1) * s.c2Step;
+            const double z = value * s.c1Max / scaleMax_ / view_.zoom;
+            const double p = h.horizC1 * c1 + h.horizC2 * c2 + h.horizZ * z;
+            const double q = h.vertC1 * c1 + h.vertC2 * c2 + h.vertZ * z;
+            const double sx = (p - s.c1Min) / (s.c1Max - s.c1Min) * kWidthPixels;
+            const double sy = (q - s.c2Min) / (s.c2Max - s.c2Min) * kHeightPixels;
+            if (std::isfinite(sx) && std::isfinite(sy)) [[likely]]
+                return {toPixel(truncatedOffset(sx) + view_.shiftX + kOffsetX),
+                        toPixel(view_.shiftY + kOffsetY - truncatedOffset(sy))};
+        }
+        return checked(i, j, value);
+    }
+
+  private:
+    Pixel checked(int i, int j, double value) const {
+        const TCircuitState& s = state_;
+        const double c1 = fp::add(s.c1Min, fp::mul(static_cast<double>(i - 1), s.c1Step));
+        const double c2 = fp::add(s.c2Min, fp::mul(static_cast<double>(j - 1), s.c2Step));
+        const double z = nodeHeight(value, scaleMax_, s.c1Max, view_.zoom);
+        return projectPoint(projection_, view_, s, c1, c2, z);
+    }
+
+    const TProjection& projection_;
+    const TViewState& view_;
+    const TCircuitState& state_;
+    double scaleMax_;
+    bool plain_;
+};
+
 // A mesh over nodes lo..hi in both directions: first the lines along C2,
 // then those along C1, each as separate segments drawn only when both ends
 // lie in the clip window. Along a line the end of one segment is the start of
 // the next, so each node is projected once per line; the projection is
 // deterministic, so this gives the same pixels and raises at the same node as
 // projecting both ends of every segment afresh.
-template <class NodeHeight>
-void drawMesh(ICanvas& canvas, const TProjection& projection, const TViewState& view,
-              const TCircuitState& state, int lo, int hi, NodeHeight nodeZ) {
+template <class NodeValue>
+void drawMesh(ICanvas& canvas, const NodeProjector& project, int lo, int hi, NodeValue valueAt) {
     if (hi <= lo) return;
-    auto node = [&](int i, int j) {
-        const double c1 = fp::add(state.c1Min, fp::mul(static_cast<double>(i - 1), state.c1Step));
-        const double c2 = fp::add(state.c2Min, fp::mul(static_cast<double>(j - 1), state.c2Step));
-        const double z = nodeZ(i, j);
-        return projectPoint(projection, view, state, c1, c2, z);
-    };
+    auto node = [&](int i, int j) { return project(i, j, valueAt(i, j)); };
     auto segment = [&canvas](Pixel from, Pixel to) {
         if (inClip(from) && inClip(to)) {
             canvas.moveTo(from.x, from.y);
@@ -261,15 +308,15 @@ void desen1(ICanvas& canvas, const TCircuitState& state, const TViewState& view)
     // Cells beyond the grid's room are never addressed, whatever gridSize says.
     const int gridSize = state.gridSize < kGridRoom ? state.gridSize : kGridRoom;
     const double scaleMax = (state.*layout->scale).gridMax;
+    const NodeProjector project(projection, view, state, scaleMax);
 
     if (layout->hasPlane) {
         canvas.textOut(kPlaneNoteX, kPlaneNoteY, layout->planeNote);
         canvas.setPenColor(kPlaneGreen);
         const double planeValue = layout->planeValue;
         try {
-            drawMesh(canvas, projection, view, state, 2, gridSize - 1, [&](int, int) {
-                return nodeHeight(planeValue, scaleMax, state.c1Max, view.zoom);
-            });
+            drawMesh(canvas, project, 2, gridSize - 1,
+                     [planeValue](int, int) { return planeValue; });
         } catch (...) {
             // A failing plane ends the drawing, but the pen still goes back to black.
             canvas.setPenColor(kBlack);
@@ -280,9 +327,8 @@ void desen1(ICanvas& canvas, const TCircuitState& state, const TViewState& view)
 
     const TResultGrid& grid = state.*layout->plotted;
     const int lo = layout->firstNode;
-    drawMesh(canvas, projection, view, state, lo, gridSize + 1 - lo, [&](int i, int j) {
-        return nodeHeight(grid.cell(i, j), scaleMax, state.c1Max, view.zoom);
-    });
+    drawMesh(canvas, project, lo, gridSize + 1 - lo,
+             [&grid](int i, int j) { return grid.cell(i, j); });
 }
 
 void applyViewControl(ViewControl control, TViewState& view, ICanvas& canvas) {

@@ -319,6 +319,30 @@ TEST_F(DrawingTest, QuantityOutsideOneToFourDrawsOnlyTheFrame) {
     }
 }
 
+// A node whose projection overflows in the middle of the mesh ends the
+// drawing at that node with the overflow error: every segment before it is
+// drawn, none after it. (Nodes are projected with bare arithmetic and checked
+// only where a value turns out not finite; this pins that the error and the
+// lines drawn are those of projecting every node checked.)
+TEST_F(DrawingTest, OverflowAtOneNodeEndsTheMeshThere) {
+    constexpr int kBadI = 20, kBadJ = 23;
+    state->gridReI.cell(kBadI, kBadJ) = 1e308;  // its height overflows the C2 scale
+    EXPECT_THAT([&] { draw(); }, ThrowsFloatError(FloatError::Kind::Overflow));
+
+    // The segments along C2 that the mesh draws before it reaches the node.
+    const double scale = state->gridReI.gridMax;
+    auto pixel = [&](int i, int j) {
+        return nodePixel(i, j, heightOf(state->gridReI.cell(i, j), scale));
+    };
+    auto inside = [](Pixel p) { return inClipWindow(p.x, p.y); };
+    std::size_t expected = 0;
+    for (int i = 2; i <= kBadI; ++i)
+        for (int j = 2; j < (i == kBadI ? kBadJ - 1 : 49); ++j)
+            expected += inside(pixel(i, j)) && inside(pixel(i, j + 1)) ? 1 : 0;
+    EXPECT_EQ(canvas.count(CanvasOp::LineTo), expected + 3);  // and the three axes
+    EXPECT_EQ(canvas.pen, kBlack);
+}
+
 // A fault ends the drawing at the projection where it happens; what was drawn
 // stays and the pen is black.
 TEST_F(DrawingTest, DivisionFaultsEndTheDrawingWhereTheyOccur) {
