@@ -21,19 +21,13 @@
 #include "network/mesh_kernels.h"
 #include "network/network.h"
 #include "sweep/sweep.h"
+#include "tests/network/hand_made_systems.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/random.h"
+#include "tests/support/reference_sweep.h"
 
 namespace tuner::test {
 namespace {
-
-bool sameBits(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-bool sameBits(const InputQuantities& a, const InputQuantities& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 // The default circuit with every element value moved by up to a factor of 2
 // (antenna 1..1000 ohm, -500..500 ohm) and random capacitor ranges.
@@ -73,100 +67,10 @@ void scaleImpedances(TCircuitState& s, double sigma) {
 
 // --- The whole sweep against the checked calls ------------------------------
 
-struct Outcome {
-    std::optional<FloatError::Kind> error;
-    double c1 = 0.0, c2 = 0.0;  // the setting solved last, or the failing one
-    int solved = 0;             // settings stored, in visiting order
-};
-
-// Every setting through the public checked calls, in visiting order.
-Outcome referenceSweep(TCircuitState& s) {
-    int solved = 0;
-    try {
-        s.gridSize = kGridSize;
-        s.c1Step = fp::div(fp::sub(s.c1Max, s.c1Min), kGridSize);
-        s.c2Step = fp::div(fp::sub(s.c2Max, s.c2Min), kGridSize);
-        for (int i = 1; i <= kGridSize; ++i) {
-            s.c1 = fp::add(s.c1Min, fp::mul(i - 1.0, s.c1Step));
-            for (int j = 1; j <= kGridSize; ++j) {
-                s.c2 = s.c3 = fp::add(s.c2Min, fp::mul(j - 1.0, s.c2Step));
-                fillMeshSystem(s, s.windingR);
-                factorizare(s.mesh);
-                const InputQuantities q = inputQuantities(s.mesh);
-                s.gridReI.cell(i, j) = q.reI;
-                s.gridImI.cell(i, j) = q.imI;
-                s.gridReZ.cell(i, j) = q.reZ;
-                s.gridImZ.cell(i, j) = q.imZ;
-                ++solved;
-            }
-        }
-    } catch (const FloatError& e) {
-        return {e.kind(), s.c1, s.c2, solved};
-    }
-    return {std::nullopt, s.c1, s.c2, solved};
-}
-
-// The trackers a sweep must leave after storing the first `solved` cells of
-// the reference in visiting order, starting from a zeroed state.
-void expectTrackers(const TCircuitState& swept, const TCircuitState& reference, int solved) {
-    struct Expected {
-        const TResultGrid* got;
-        const TResultGrid* cells;
-        double max, min;
-        bool fromFirstCell;
-    };
-    Expected all[] = {
-        {&swept.gridReI, &reference.gridReI, -1e6, 1e6, false},
-        {&swept.gridImI, &reference.gridImI, -1e5, 1e5, false},
-        {&swept.gridReZ, &reference.gridReZ, 0.0, 0.0, true},
-        {&swept.gridImZ, &reference.gridImZ, 0.0, 0.0, true},
-    };
-    for (Expected& e : all) {
-        for (int n = 0; n < solved; ++n) {
-            const double v = e.cells->cell(n / kGridSize + 1, n % kGridSize + 1);
-            if (e.fromFirstCell && n == 0) {
-                e.max = e.min = v;
-                continue;
-            }
-            if (v > e.max) e.max = v;
-            if (v < e.min) e.min = v;
-        }
-        EXPECT_TRUE(sameBits(e.got->gridMax, e.max)) << e.got->gridMax << " / " << e.max;
-        EXPECT_TRUE(sameBits(e.got->gridMin, e.min)) << e.got->gridMin << " / " << e.min;
-    }
-}
-
-void expectSweepAsReference(const std::function<std::unique_ptr<TCircuitState>()>& make,
-                            Outcome* outcome = nullptr) {
-    auto reference = make();
-    auto swept = make();
-    const Outcome want = referenceSweep(*reference);
-    std::optional<FloatError::Kind> raised;
-    try {
-        runSweep(*swept);
-    } catch (const FloatError& e) {
-        raised = e.kind();
-    }
-    EXPECT_EQ(raised, want.error);
-    EXPECT_TRUE(sameBits(swept->c1, want.c1) && sameBits(swept->c2, want.c2) &&
-                sameBits(swept->c3, want.c2))
-        << "C1 = " << swept->c1 << ", C2 = " << swept->c2 << " / C1 = " << want.c1
-        << ", C2 = " << want.c2;
-    const TResultGrid* got[] = {&swept->gridReI, &swept->gridImI, &swept->gridReZ, &swept->gridImZ};
-    const TResultGrid* expected[] = {&reference->gridReI, &reference->gridImI, &reference->gridReZ,
-                                     &reference->gridImZ};
-    for (int q = 0; q < 4; ++q)
-        EXPECT_EQ(std::memcmp(got[q]->cells, expected[q]->cells, sizeof(TResultGrid::cells)), 0)
-            << "grid " << q;
-    expectTrackers(*swept, *reference, want.solved);
-    EXPECT_EQ(std::memcmp(&swept->mesh, &reference->mesh, sizeof(TMeshSystem)), 0);
-    if (outcome) *outcome = want;
-}
-
 TEST(VectorSweep, RandomCircuitsGiveTheCellsOfTheCheckedCalls) {
     for (std::uint64_t seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE("random circuit " + std::to_string(seed));
-        Outcome o;
+        SweepOutcome o;
         expectSweepAsReference(
             [seed] {
                 Random r(seed);
@@ -235,7 +139,7 @@ TEST(VectorSweep, AFaultEndsTheSweepAtItsSettingWhicheverLaneItFallsIn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Outcome o;
+        SweepOutcome o;
         expectSweepAsReference(c.make, &o);
         EXPECT_EQ(o.error, c.error);
         if (c.solved >= 0) {
@@ -350,61 +254,15 @@ TEST(VectorLanes, EveryInstructionSetGivesWhatEachSettingGivesAlone) {
 // different lanes of one batch: each lane must show a fault exactly when its
 // system solved alone does, and give its results where it does not.
 
-struct HandMadeSystem {
-    const char* name;
-    std::function<void(TMeshSystem&)> change;
-    bool faults;
-};
-
-const HandMadeSystem kHandMade[] = {
-    {"no fault, all entries complex",
-     [](TMeshSystem& a) {
-         for (int r = 1; r <= 6; ++r)
-             for (int c = 1; c <= 6; ++c) {
-                 a.re(r, c) += 0.25 * r - 0.5 * c;
-                 a.im(r, c) = (r == c ? 3.0 : 0.0) + 0.125 * r * c;
-             }
-         a.bIm(6) = -12.0;
-     },
-     false},
-    {"overflow only in a normalised pivot row",
-     [](TMeshSystem& a) {
-         a.re(1, 1) = 1e-160;
-         a.re(1, 2) = 1.0;
-     },
-     true},
-    {"overflow only in a normalised right-hand side",
-     [](TMeshSystem& a) {
-         a.re(1, 1) = 1e-160;
-         a.bRe(1) = 1.0;
-     },
-     true},
-    {"squared magnitude of I overflows", [](TMeshSystem& a) { a.re(6, 6) = 1e-160; }, true},
-    {"zero third pivot",
-     [](TMeshSystem& a) {
-         a.re(3, 3) = 0.0;
-         a.re(3, 4) = 1.0;
-         a.re(4, 3) = 1.0;
-     },
-     true},
-    {"large pivots, no fault",
-     [](TMeshSystem& a) {
-         a.re(1, 1) = 1e154;
-         a.re(2, 2) = 1e154;
-     },
-     false},
-    {"zero input impedance: 0/0", [](TMeshSystem& a) { a.re(6, 6) = 0.0; }, true},
-};
-
 TEST(LaneGuard, EachLaneShowsAFaultExactlyWhenItsSystemAloneDoes) {
-    constexpr int n = static_cast<int>(std::size(kHandMade));
+    constexpr int n = static_cast<int>(std::size(kGuardCases));
     // Every system once in every lane, beside three others.
     for (int first = 0; first < n; ++first) {
         TMeshSystem alone[meshkernel::kLanes];
         meshkernel::LaneSystem lanes;
         for (int k = 0; k < meshkernel::kLanes; ++k) {
             alone[k] = unitSystem();
-            kHandMade[(first + k) % n].change(alone[k]);
+            kGuardCases[(first + k) % n].change(alone[k]);
             for (int r = 1; r <= 6; ++r) {
                 for (int c = 1; c <= 6; ++c) {
                     lanes.re(r, c)[k] = alone[k].re(r, c);
@@ -420,14 +278,15 @@ TEST(LaneGuard, EachLaneShowsAFaultExactlyWhenItsSystemAloneDoes) {
         const meshkernel::LaneMask faulted = ops.faulted();
 
         for (int k = 0; k < meshkernel::kLanes; ++k) {
-            const HandMadeSystem& h = kHandMade[(first + k) % n];
+            const GuardCase& h = kGuardCases[(first + k) % n];
+            const bool faults = h.kind.has_value();
             SCOPED_TRACE(std::string(h.name) + " in lane " + std::to_string(k));
             meshkernel::UncheckedOps single;
             meshkernel::eliminate(alone[k], single);
             const InputQuantities want = meshkernel::input(alone[k], single);
-            ASSERT_EQ(single.faulted(), h.faults);
-            EXPECT_EQ(faulted[k] != 0, h.faults);
-            if (h.faults) continue;
+            ASSERT_EQ(single.faulted(), faults);
+            EXPECT_EQ(faulted[k] != 0, faults);
+            if (faults) continue;
             EXPECT_TRUE(
                 sameBits(InputQuantities{got.reI[k], got.imI[k], got.reZ[k], got.imZ[k]}, want));
             for (int r = 1; r <= 6; ++r)

@@ -21,6 +21,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/matchers.h"
 #include "tests/support/random.h"
+#include "tests/support/reference_sweep.h"
 
 namespace tuner::test {
 namespace {
@@ -53,10 +54,6 @@ const char* const kGridNames[4] = {"gridReI", "gridImI", "gridReZ", "gridImZ"};
 double quantity(const InputQuantities& v, int q) {
     const double all[4] = {v.reI, v.imI, v.reZ, v.imZ};
     return all[q];
-}
-
-bool sameBits(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 void expectCellsBeyondFiftyZero(const TCircuitState& s) {
@@ -300,45 +297,6 @@ TEST(SweepFailure, MidwayKeepsTheSettingsBeforeAndNothingAfter) {
 // The reference below steps the settings the same way and solves each through
 // the public checked calls.
 
-struct Outcome {
-    bool failed = false;
-    FloatError::Kind kind = FloatError::Kind::Invalid;
-    double c1 = 0.0, c2 = 0.0;  // the failing setting
-    int i = 0, j = 0;           // its cell, known to the reference only
-};
-
-Outcome referenceSweep(TCircuitState& s) {
-    int i = 0, j = 0;
-    try {
-        s.gridSize = 50;
-        s.c1Step = fp::div(fp::sub(s.c1Max, s.c1Min), 50.0);
-        s.c2Step = fp::div(fp::sub(s.c2Max, s.c2Min), 50.0);
-        for (i = 1; i <= 50; ++i) {
-            const double c1 = fp::add(s.c1Min, fp::mul(i - 1.0, s.c1Step));
-            for (j = 1; j <= 50; ++j) {
-                const double c2 = fp::add(s.c2Min, fp::mul(j - 1.0, s.c2Step));
-                const InputQuantities v = solveAt(s, c1, c2);
-                s.gridReI.cell(i, j) = v.reI;
-                s.gridImI.cell(i, j) = v.imI;
-                s.gridReZ.cell(i, j) = v.reZ;
-                s.gridImZ.cell(i, j) = v.imZ;
-            }
-        }
-    } catch (const FloatError& e) {
-        return {true, e.kind(), s.c1, s.c2, i, j};
-    }
-    return {};
-}
-
-Outcome sweepOutcome(TCircuitState& s) {
-    try {
-        runSweep(s);
-    } catch (const FloatError& e) {
-        return {true, e.kind(), s.c1, s.c2};
-    }
-    return {};
-}
-
 // The default circuit, perturbed, with its capacitive reactances 1/(w C)
 // moved towards the ends of the double range: near 1e154 their products and
 // squares overflow, so whether a setting faults depends on C1 and C2 and the
@@ -379,33 +337,6 @@ std::unique_ptr<TCircuitState> extremeState(Random& r) {
     return s;
 }
 
-std::string describe(const Outcome& o) {
-    if (!o.failed) return "complete";
-    return ::testing::PrintToString(o.kind) + " at C1 = " + std::to_string(o.c1) +
-           ", C2 = " + std::to_string(o.c2);
-}
-
-void expectSameAsReference(const std::function<std::unique_ptr<TCircuitState>()>& make,
-                           Outcome* outcome = nullptr) {
-    auto reference = make();
-    auto swept = make();
-    const Outcome want = referenceSweep(*reference);
-    const Outcome got = sweepOutcome(*swept);
-    EXPECT_EQ(got.failed, want.failed) << describe(got) << " / " << describe(want);
-    EXPECT_EQ(got.kind, want.kind) << describe(got) << " / " << describe(want);
-    EXPECT_TRUE(sameBits(got.c1, want.c1) && sameBits(got.c2, want.c2))
-        << describe(got) << " / " << describe(want);
-    for (int q = 0; q < 4; ++q)
-        EXPECT_EQ(std::memcmp(grids(*swept, q)->cells, grids(*reference, q)->cells,
-                              sizeof(TResultGrid::cells)),
-                  0)
-            << kGridNames[q];
-    // The mesh holds the same values too: the last setting's reduced system,
-    // or the failing one as far as it got.
-    EXPECT_EQ(std::memcmp(&swept->mesh, &reference->mesh, sizeof(TMeshSystem)), 0);
-    if (outcome) *outcome = want;
-}
-
 TEST(SweepAgainstCheckedCalls, OrdinaryRangesGiveBitIdenticalCells) {
     const std::pair<const char*, std::function<std::unique_ptr<TCircuitState>()>> cases[] = {
         {"default entries", defaultEntriesState},
@@ -432,7 +363,7 @@ TEST(SweepAgainstCheckedCalls, OrdinaryRangesGiveBitIdenticalCells) {
     };
     for (const auto& [name, make] : cases) {
         SCOPED_TRACE(name);
-        expectSameAsReference(make);
+        expectSweepAsReference(make);
     }
 }
 
@@ -441,18 +372,18 @@ TEST(SweepAgainstCheckedCalls, ExtremeValuesFailAtTheSameSettingWithTheSameError
     int complete = 0;
     for (std::uint64_t seed = 1; seed <= 60; ++seed) {
         SCOPED_TRACE("random state " + std::to_string(seed));
-        Outcome o;
-        expectSameAsReference(
+        SweepOutcome o;
+        expectSweepAsReference(
             [seed] {
                 Random r(seed);
                 return extremeState(r);
             },
             &o);
-        if (!o.failed) {
+        if (!o.error) {
             ++complete;
         } else {
-            kinds.insert(o.kind);
-            if (o.i > 1 || o.j > 1) midwayKinds.insert(o.kind);
+            kinds.insert(*o.error);
+            if (o.solved > 0) midwayKinds.insert(*o.error);
         }
     }
     // The states must exercise what they are here for: complete sweeps, every

@@ -14,14 +14,8 @@
 namespace tuner::test {
 namespace {
 
-QFont defaultFont() {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(11);
-    return font;
-}
-
 struct Canvas {
-    QtCanvas canvas{QSize(240, 80), 1.0, defaultFont()};
+    QtCanvas canvas{QSize(240, 80), 1.0, surfaceFont()};
     const QImage& image() {
         canvas.finish();
         return canvas.image();
@@ -47,7 +41,7 @@ TEST_P(OpaqueText, LaterTextCoversTheEarlierOnlyAsFarAsItReaches) {
     laterOnly.canvas.textOut(10, 10, later);
     earlierOnly.canvas.textOut(10, 10, earlier);
 
-    const QFontMetrics metrics(defaultFont());
+    const QFontMetrics metrics(surfaceFont());
     const int height = metrics.height();
     const QRect laterBox(10, 10, metrics.horizontalAdvance(QString::fromLatin1(later)), height);
     const QRect earlierBox(10, 10, metrics.horizontalAdvance(QString::fromLatin1(earlier)), height);
@@ -74,8 +68,8 @@ TEST(CanvasText, ARunOfBlanksErasesToWhite) {
     Canvas c;
     c.canvas.textOut(20, 20, "WWWWWW");
     c.canvas.textOut(20, 20, "      ");
-    const QRect box(20, 20, QFontMetrics(defaultFont()).horizontalAdvance(QStringLiteral("      ")),
-                    QFontMetrics(defaultFont()).height());
+    const QRect box(20, 20, QFontMetrics(surfaceFont()).horizontalAdvance(QStringLiteral("      ")),
+                    QFontMetrics(surfaceFont()).height());
     EXPECT_EQ(countPixels(c.image(), box, isWhite), box.width() * box.height());
 }
 
@@ -172,8 +166,8 @@ class StraightLine : public ::testing::TestWithParam<std::tuple<LineCase, qreal>
 // pixels of rectangle outlines and texts, not half a pixel beside them.
 TEST_P(StraightLine, CoversExactlyTheDevicePixelsOfItsPixels) {
     const auto [line, ratio] = GetParam();
-    QtCanvas drawn(QSize(60, 60), ratio, defaultFont());
-    QtCanvas pixels(QSize(60, 60), ratio, defaultFont());
+    QtCanvas drawn(QSize(60, 60), ratio, surfaceFont());
+    QtCanvas pixels(QSize(60, 60), ratio, surfaceFont());
     drawn.moveTo(line.from.x(), line.from.y());
     drawn.lineTo(line.to.x(), line.to.y());
     const QPoint step((line.to.x() > line.from.x()) - (line.to.x() < line.from.x()),
@@ -216,7 +210,7 @@ TEST(CanvasRectangle, OutlinesWithThePenAndFillsWhiteRightAndBottomExclusive) {
 }
 
 TEST(CanvasDensity, DrawsInDeviceIndependentPixelsOnADenseScreen) {
-    QtCanvas canvas(QSize(100, 50), 2.0, defaultFont());
+    QtCanvas canvas(QSize(100, 50), 2.0, surfaceFont());
     canvas.rectangle(10, 10, 20, 16);
     canvas.finish();
     const QImage& image = canvas.image();

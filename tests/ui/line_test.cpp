@@ -23,12 +23,6 @@ namespace {
 
 using PixelSet = std::set<std::pair<int, int>>;
 
-QFont defaultFont() {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(11);
-    return font;
-}
-
 std::int64_t floorDiv(std::int64_t n, std::int64_t m) {  // m > 0
     std::int64_t q = n / m;
     if (n % m != 0 && n < 0) --q;
@@ -95,7 +89,7 @@ class NearestPixel : public ::testing::TestWithParam<LineCase> {};
 // nothing else: not the end pixel, nothing beyond the image.
 TEST_P(NearestPixel, PaintsExactlyThePixelsNearestTheLine) {
     const auto [name, from, to] = GetParam();
-    QtCanvas canvas(kSurface, 1.0, defaultFont());
+    QtCanvas canvas(kSurface, 1.0, surfaceFont());
     canvas.setPenColor(kAxisRed);
     canvas.moveTo(from.x(), from.y());
     canvas.lineTo(to.x(), to.y());
@@ -153,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NearestPixelExample, TheC1AxisPaintsTheRowNearestItsExactHeight) {
     // At x = 563 the C1 axis of the initial view is at y = 383.775.
-    QtCanvas canvas(kSurface, 1.0, defaultFont());
+    QtCanvas canvas(kSurface, 1.0, surfaceFont());
     canvas.moveTo(559, 383);
     canvas.lineTo(967, 462);
     canvas.finish();
@@ -169,8 +163,8 @@ class DenseLine : public ::testing::TestWithParam<std::tuple<LineCase, qreal>> {
 TEST_P(DenseLine, CoversTheBlocksOfItsPixels) {
     const auto [line, ratio] = GetParam();
     const QSize size(61, 47);  // device sizes not whole multiples of the ratio
-    QtCanvas drawn(size, ratio, defaultFont());
-    QtCanvas blocks(size, ratio, defaultFont());
+    QtCanvas drawn(size, ratio, surfaceFont());
+    QtCanvas blocks(size, ratio, surfaceFont());
     drawn.moveTo(line.from.x(), line.from.y());
     drawn.lineTo(line.to.x(), line.to.y());
     for (const auto& [x, y] : nearestPixels(line.from, line.to, QRect(QPoint(-2, -2), size * 2)))
@@ -198,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Lines go straight into the image while texts and rectangles go through a
 // painter kept open between them: each still covers what was drawn before it.
 TEST(DrawingOrder, LinesTextsAndRectanglesCoverWhatCameBefore) {
-    QtCanvas canvas(QSize(120, 60), 1.0, defaultFont());
+    QtCanvas canvas(QSize(120, 60), 1.0, surfaceFont());
     canvas.rectangle(10, 10, 60, 50);
     canvas.setPenColor(kAxisRed);
     canvas.moveTo(0, 20);
@@ -223,7 +217,7 @@ TEST(DrawingOrder, LinesTextsAndRectanglesCoverWhatCameBefore) {
 // A copy of the surface's image taken in the middle of a drawing keeps what
 // it showed; the drawing goes on in the surface, lines and rectangles alike.
 TEST(DrawingOrder, ACopyTakenDuringADrawingStaysAsItWas) {
-    QtCanvas canvas(QSize(80, 40), 1.0, defaultFont());
+    QtCanvas canvas(QSize(80, 40), 1.0, surfaceFont());
     canvas.rectangle(5, 5, 15, 15);  // the painter is open from here on
     const QImage copy = canvas.image();
     canvas.moveTo(0, 30);

@@ -19,12 +19,6 @@
 namespace tuner::test {
 namespace {
 
-QFont defaultFont() {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(11);
-    return font;
-}
-
 // The device pixels a logical region covers: each edge scaled and rounded to
 // the nearest device pixel, as the painter does with a rectangle.
 QRegion onDevice(const QRegion& logical, qreal ratio) {
@@ -103,7 +97,7 @@ class ChangedArea : public ::testing::TestWithParam<std::tuple<OperationCase, qr
 // reports, and that area stays within what the operation could touch.
 TEST_P(ChangedArea, CoversEveryPixelTheOperationChanged) {
     const auto [operation, ratio] = GetParam();
-    QtCanvas canvas(QSize(170, 80), ratio, defaultFont());
+    QtCanvas canvas(QSize(170, 80), ratio, surfaceFont());
     operation.before(canvas);
     canvas.finish();
     canvas.takeChanged();
@@ -146,8 +140,8 @@ INSTANTIATE_TEST_SUITE_P(Operations, ChangedArea,
 TEST(PlainWhite, ARectangleDrawnAgainLooksAsIfDrawnOnce) {
     for (const qreal ratio : {1.0, 1.25, 2.0}) {
         SCOPED_TRACE(ratio);
-        QtCanvas again(QSize(200, 100), ratio, defaultFont());
-        QtCanvas once(QSize(200, 100), ratio, defaultFont());
+        QtCanvas again(QSize(200, 100), ratio, surfaceFont());
+        QtCanvas once(QSize(200, 100), ratio, surfaceFont());
         again.rectangle(20, 10, 120, 90);
         again.setPenColor(kAxisRed);
         again.moveTo(25, 80);
@@ -167,7 +161,7 @@ TEST(PlainWhite, ARectangleDrawnAgainLooksAsIfDrawnOnce) {
 }
 
 TEST(ChangedAreaNothing, PenMovesColoursAndZeroLengthLinesChangeNothing) {
-    QtCanvas canvas(QSize(100, 50), 1.0, defaultFont());
+    QtCanvas canvas(QSize(100, 50), 1.0, surfaceFont());
     canvas.moveTo(10, 10);
     canvas.setPenColor(kAxisRed);
     canvas.lineTo(10, 10);

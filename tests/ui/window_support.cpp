@@ -36,6 +36,12 @@ const QImage& WindowTest::surface() {
     return form->canvas().image();
 }
 
+QFont surfaceFont() {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(11);
+    return font;
+}
+
 bool isInk(QRgb pixel) {
     return qAlpha(pixel) == 255 && qGray(pixel) < 128;
 }

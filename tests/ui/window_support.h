@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -40,6 +41,9 @@ class WindowTest : public ::testing::Test {
     std::unique_ptr<TForm1> form;
     QStringList errors;  // texts the error box would have shown
 };
+
+// The window's default font at its design size, for surfaces of their own.
+QFont surfaceFont();
 
 bool isInk(QRgb pixel);  // opaque and dark
 bool isWhite(QRgb pixel);
