@@ -31,8 +31,6 @@ namespace tuner {
 namespace {
 
 const QSize kClientArea(1023, 703);
-// The plot's frame, as the copied picture shows it.
-const QRect kPlotFrame(484, 100, 526, 600);
 
 // Keys with which a focused radio button would move or set the check mark
 // without a mouse press, and so without drawing the quantity it shows.
@@ -171,8 +169,10 @@ void TForm1::copyPlotImage() {
     canvas_->finish();
     const QImage& surface = canvas_->image();
     const qreal ratio = surface.devicePixelRatio();
-    const QRect device(qRound(kPlotFrame.x() * ratio), qRound(kPlotFrame.y() * ratio),
-                       qRound(kPlotFrame.width() * ratio), qRound(kPlotFrame.height() * ratio));
+    const QRect frame(QPoint(kPlotFrame.left, kPlotFrame.top),
+                      QPoint(kPlotFrame.right - 1, kPlotFrame.bottom - 1));
+    const QRect device(qRound(frame.x() * ratio), qRound(frame.y() * ratio),
+                       qRound(frame.width() * ratio), qRound(frame.height() * ratio));
     QImage picture = surface.copy(device);
     picture.setDevicePixelRatio(ratio);
     QGuiApplication::clipboard()->setImage(picture);

@@ -13,9 +13,10 @@ namespace tuner {
 namespace {
 
 constexpr double kInchesPerCm = 0.3937;
-constexpr double kWireCrossSection = 1.7671458676442588e-6;  // m², copper wire of 1.5 mm
-constexpr double kCopperResistivity = 1.8e-8;                // ohm·m
-constexpr double kSeriesPrefactor = 0.00987;                 // series in cm gives microhenry
+// m², of the 1.5 mm wire (kWireDiameter); written out, as pi d^2 / 4 rounds
+// one unit in the last place away from it.
+constexpr double kWireCrossSection = 1.7671458676442588e-6;
+constexpr double kSeriesPrefactor = 0.00987;  // series in cm gives microhenry
 constexpr double kMicro = 1e6;
 
 // Row label texts: the design caption, 19 blanks, then the coil's name.

@@ -13,6 +13,8 @@ using ColorNumber = std::uint32_t;
 constexpr ColorNumber kBlack = 0;
 constexpr ColorNumber kAxisRed = 1000;
 constexpr ColorNumber kPlaneGreen = 40000;
+constexpr ColorNumber kMatchBlue = 16711680;
+constexpr ColorNumber kWhite = 0xFFFFFF;
 
 struct Rgb {
     int red;

@@ -35,6 +35,10 @@ struct TMeshSystem {
 // The transmitter: 70 V, the voltage for 100 W into 50 ohm.
 constexpr double sourceVoltage = 70.0;
 
+// The copper winding wire of the schematic: 1.5 mm across.
+constexpr double kWireDiameter = 1.5e-3;       // m
+constexpr double kCopperResistivity = 1.8e-8;  // ohm m
+
 struct TCoil {
     double diameter = 0.0;    // cm
     double coilLength = 0.0;  // cm
@@ -69,6 +73,12 @@ struct TCircuitState {
     double c1, c2, c3;      // F, the setting being solved
     TMeshSystem mesh;
     TResultGrid gridReI, gridImI, gridReZ, gridImZ;
+
+    // The cells per axis that may be read: gridSize, but never beyond the
+    // grids' room.
+    int cellsPerAxis() const {
+        return gridSize < 0 ? 0 : gridSize < kGridRoom ? gridSize : kGridRoom;
+    }
 
     TCoil& coil(int k) { return coils[static_cast<std::size_t>(k - 1)]; }
     const TCoil& coil(int k) const { return coils[static_cast<std::size_t>(k - 1)]; }

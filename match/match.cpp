@@ -6,7 +6,6 @@
 #include <limits>
 #include <numbers>
 #include <string>
-#include <string_view>
 
 #include "common/fp.h"
 #include "entry/entry.h"
@@ -57,74 +56,66 @@ struct Sample {
     bool solved = false;
 };
 
+// A range of zero or non-finite width leaves its axis fixed at its first bound.
+bool usableWidth(double width) {
+    return width != 0.0 && std::isfinite(width);
+}
+
 class Search {
     static double within(double c, double a, double b) {
         return std::clamp(c, std::min(a, b), std::max(a, b));
     }
 
   public:
-    explicit Search(TCircuitState& state)
+    explicit Search(const TCircuitState& state)
         : state_(state),
           c1From_(state.c1Min),
           c1To_(state.c1Max),
           c1Span_(state.c1Max - state.c1Min),
           c2From_(state.c2Min),
           c2To_(state.c2Max),
-          c2Span_(state.c2Max - state.c2Min) {}
+          c2Span_(state.c2Max - state.c2Min),
+          fixedU_(!usableWidth(c1Span_)),
+          fixedV_(!usableWidth(c2Span_)) {}
 
     // lo + u (hi - lo) may round past hi by an ulp: the value is held to the range.
     double c1(Point p) const { return within(c1From_ + p.u * c1Span_, c1From_, c1To_); }
     double c2(Point p) const { return within(c2From_ + p.v * c2Span_, c2From_, c2To_); }
-    bool fixedU() const { return !(c1Span_ != 0.0) || !std::isfinite(c1Span_); }
-    bool fixedV() const { return !(c2Span_ != 0.0) || !std::isfinite(c2Span_); }
+    bool fixedU() const { return fixedU_; }
+    bool fixedV() const { return fixedV_; }
     int evaluations() const { return evaluations_; }
 
-    static Point clamp(Point p) { return {std::clamp(p.u, 0.0, 1.0), std::clamp(p.v, 0.0, 1.0)}; }
+    // The point held to the rectangle, a fixed axis at its first bound.
+    Point normalised(Point p) const {
+        return {fixedU_ ? 0.0 : std::clamp(p.u, 0.0, 1.0),
+                fixedV_ ? 0.0 : std::clamp(p.v, 0.0, 1.0)};
+    }
 
     Sample sample(Point p) {
-        p = clamp(p);
-        if (fixedU()) p.u = 0.0;
-        if (fixedV()) p.v = 0.0;
         Sample s;
-        s.at = p;
+        s.at = normalised(p);
         ++evaluations_;
-        state_.c1 = c1(p);
-        state_.c2 = c2(p);
-        state_.c3 = state_.c2;
-        try {
-            const InputQuantities q = solveSetting(state_);
-            s.reZ = q.reZ;
-            s.imZ = q.imZ;
-            s.reflection = reflectionOf(q.reZ, q.imZ);
-            s.solved = true;
-        } catch (const FloatError&) {
-            s.reflection = kInfinity;
-        }
+        InputQuantities q;
+        if (trySolveSetting(state_, c1(s.at), c2(s.at), q)) store(s, q);
         return s;
     }
 
-    // Four points at once, in the vector registers; a point at which the
-    // batch faults, and those after it, are solved one by one.
+    // Four points at once, in the vector registers. The batch stops at the
+    // first point that faults, which is no candidate; those after it are
+    // solved one by one.
     void sampleBatch(const Point (&points)[kSettingsAtOnce], Sample (&out)[kSettingsAtOnce]) {
         SettingBatch batch;
         for (int k = 0; k < kSettingsAtOnce; ++k) {
-            Point p = clamp(points[k]);
-            if (fixedU()) p.u = 0.0;
-            if (fixedV()) p.v = 0.0;
-            out[k].at = p;
-            batch.c1[k] = c1(p);
-            batch.c2[k] = c2(p);
+            out[k] = Sample{};
+            out[k].at = normalised(points[k]);
+            batch.c1[k] = c1(out[k].at);
+            batch.c2[k] = c2(out[k].at);
         }
         InputQuantities q[kSettingsAtOnce];
         const int solved = solveSettings(state_, batch, q);
-        evaluations_ += solved;
-        for (int k = 0; k < solved; ++k) {
-            out[k].reZ = q[k].reZ;
-            out[k].imZ = q[k].imZ;
-            out[k].reflection = reflectionOf(q[k].reZ, q[k].imZ);
-            out[k].solved = true;
-        }
-        for (int k = solved; k < kSettingsAtOnce; ++k) out[k] = sample(out[k].at);
+        for (int k = 0; k < solved; ++k) store(out[k], q[k]);
+        evaluations_ += std::min(solved + 1, kSettingsAtOnce);
+        for (int k = solved + 1; k < kSettingsAtOnce; ++k) out[k] = sample(out[k].at);
     }
 
     // Newton's method on Z(u, v) = 50 + j0 from `start`, as a least-squares
@@ -208,8 +199,16 @@ class Search {
     }
 
   private:
-    TCircuitState& state_;
+    static void store(Sample& s, const InputQuantities& q) {
+        s.reZ = q.reZ;
+        s.imZ = q.imZ;
+        s.reflection = reflectionOf(q.reZ, q.imZ);
+        s.solved = true;
+    }
+
+    const TCircuitState& state_;
     double c1From_, c1To_, c1Span_, c2From_, c2To_, c2Span_;
+    bool fixedU_, fixedV_;
     int evaluations_ = 0;
 };
 
@@ -253,15 +252,11 @@ class CellRanks {
             for (int j = 1; j <= n_; ++j) {
                 const double g = at(i, j);
                 if ((i == skip.i && j == skip.j) || !std::isfinite(g) || !isMinimum(i, j)) continue;
-                int k = std::min(found, count);
-                if (k == count && !(g < out[count - 1].rank)) continue;
-                if (k == count) --k;
-                while (k > 0 && g < out[k - 1].rank) {
-                    out[k] = out[k - 1];
-                    --k;
-                }
+                if (found == count && !(g < out[count - 1].rank)) continue;
+                // Insert in order; when the list is full the last one drops out.
+                int k = found < count ? found++ : count - 1;
+                for (; k > 0 && g < out[k - 1].rank; --k) out[k] = out[k - 1];
                 out[k] = {i, j, g};
-                found = std::min(found + 1, count);
             }
         return found;
     }
@@ -282,14 +277,17 @@ class CellRanks {
     double rank_[kGridRoom][kGridRoom];
 };
 
+// (1 + |G|) / (1 - |G|); infinite for a total mismatch.
+double swrOf(double reflection) {
+    return reflection < 1.0 ? (1.0 + reflection) / (1.0 - reflection) : kInfinity;
+}
+
 bool isMatch(double reflection) {
-    return reflection < 1.0 && (1.0 + reflection) / (1.0 - reflection) < kMatchSwr;
+    return swrOf(reflection) < kMatchSwr;
 }
 
 // ---- What the parts endure -----------------------------------------------
 
-constexpr double kWireDiameter = 1.5e-3;       // m, the wire of the schematic
-constexpr double kCopperResistivity = 1.8e-8;  // ohm m, as for the winding resistances
 constexpr double kMu0 = 4.0 * std::numbers::pi * 1e-7;
 constexpr double kRatedPower = 100.0;  // W into the tuner
 
@@ -319,8 +317,6 @@ double efficiencyPercent(const Powers& p) {
 // lines of the window's 12-pixel font, on white.
 constexpr int kBandLeft = 640, kBandTop = 50, kBandRight = 1010, kBandBottom = 98;
 constexpr int kBandLineHeight = 12;
-constexpr ColorNumber kWhite = 0xFFFFFF;
-
 void clearBand(ICanvas& canvas) {
     canvas.setPenColor(kWhite);
     canvas.rectangle(kBandLeft, kBandTop, kBandRight, kBandBottom);
@@ -345,13 +341,10 @@ std::string spaced(double value, int width, int decimals) {
 
 }  // namespace
 
-TMatch findMatch(TCircuitState& state) {
-    const double c1Saved = state.c1, c2Saved = state.c2, c3Saved = state.c3;
-    const TMeshSystem meshSaved = state.mesh;
-
+TMatch findMatch(const TCircuitState& state) {
     Search search(state);
-    const int n = std::min(state.gridSize, kGridRoom);
-    const double cellStep = n > 0 ? 1.0 / n : 0.02;
+    const int n = state.cellsPerAxis();
+    const double cellStep = 1.0 / (n > 0 ? n : kGridSize);
     auto pointOf = [cellStep](Cell c) { return Point{(c.i - 1) * cellStep, (c.j - 1) * cellStep}; };
 
     Sample best;
@@ -374,18 +367,13 @@ TMatch findMatch(TCircuitState& state) {
         best = search.newton(best);
     }
 
-    state.c1 = c1Saved;
-    state.c2 = c2Saved;
-    state.c3 = c3Saved;
-    state.mesh = meshSaved;
-
     TMatch m;
     m.c1 = search.c1(best.at);
     m.c2 = search.c2(best.at);
     m.reZ = best.reZ;
     m.imZ = best.imZ;
     m.reflection = best.reflection;
-    m.swr = best.reflection < 1.0 ? (1.0 + best.reflection) / (1.0 - best.reflection) : kInfinity;
+    m.swr = swrOf(best.reflection);
     m.matched = m.swr < kMatchSwr;
     m.solved = best.solved;
     m.evaluations = search.evaluations();
@@ -398,7 +386,7 @@ double skinEffectFactor(double frequency) {
     return std::max(1.0, kWireDiameter / (4.0 * delta) + 0.25);
 }
 
-TStress tunerStress(TCircuitState& state, double c1, double c2) {
+TStress tunerStress(const TCircuitState& state, double c1, double c2) {
     // Powers and voltages describe a real tuner only: a positive frequency
     // and capacitances, no negative resistance (typed as negative turns or
     // antenna resistance).

@@ -32,9 +32,9 @@ struct TMatch {
 // that finds no match, a bounded pattern search on the reflection
 // coefficient, which also finds the best point on the border. Settings at
 // which the network cannot be solved count as no better than any other.
-// Needs a complete sweep in state; leaves state's current setting and mesh
-// as they were. Allocates nothing.
-TMatch findMatch(TCircuitState& state);
+// Needs a complete sweep in state, and changes nothing in it. Allocates
+// nothing.
+TMatch findMatch(const TCircuitState& state);
 
 // What the tuner endures at one setting with 100 W into it.
 struct TStress {
@@ -52,7 +52,7 @@ struct TStress {
 // wire of the schematic. Throws FloatError (invalid) for a tuner that is not
 // passive (a frequency or capacitance not above zero, a negative resistance),
 // and where the network cannot be solved or the input power is not positive.
-TStress tunerStress(TCircuitState& state, double c1, double c2);
+TStress tunerStress(const TCircuitState& state, double c1, double c2);
 
 // The skin-effect factor on a round wire's direct-current resistance:
 // max(1, d / (4 delta) + 1/4) with delta = sqrt(rho / (pi f mu0)).

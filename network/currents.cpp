@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "common/fp.h"
-#include "network/network.h"
+#include "network/mesh_kernels.h"
 
 namespace tuner {
 
@@ -17,43 +17,20 @@ bool finite(Complex z) {
     return std::isfinite(z.real()) && std::isfinite(z.imag());
 }
 
-// Puts the setting and the mesh of a state back as they were when it goes.
-class SettingGuard {
-  public:
-    explicit SettingGuard(TCircuitState& state)
-        : state_(state), c1_(state.c1), c2_(state.c2), c3_(state.c3), mesh_(state.mesh) {}
-    ~SettingGuard() {
-        state_.c1 = c1_;
-        state_.c2 = c2_;
-        state_.c3 = c3_;
-        state_.mesh = mesh_;
-    }
-    SettingGuard(const SettingGuard&) = delete;
-    SettingGuard& operator=(const SettingGuard&) = delete;
-
-  private:
-    TCircuitState& state_;
-    double c1_, c2_, c3_;
-    TMeshSystem mesh_;
-};
-
 }  // namespace
 
-BranchCurrents solveBranchCurrents(TCircuitState& state, double c1, double c2,
+BranchCurrents solveBranchCurrents(const TCircuitState& state, double c1, double c2,
                                    const std::array<double, 5>& windingR) {
+    // The system filled as fillMeshSystem fills it, checked, into a system of
+    // its own.
+    TMeshSystem mesh{};
+    meshkernel::CheckedOps ops;
+    meshkernel::fill(state, windingR, c1, c2, c2, mesh, ops);
     Complex a[kN][kN];
     Complex b[kN];
-    {
-        const SettingGuard guard(state);
-        state.c1 = c1;
-        state.c2 = c2;
-        state.c3 = c2;
-        fillMeshSystem(state, windingR);
-        for (int r = 0; r < kN; ++r) {
-            for (int c = 0; c < kN; ++c)
-                a[r][c] = {state.mesh.re(r + 1, c + 1), state.mesh.im(r + 1, c + 1)};
-            b[r] = {state.mesh.bRe(r + 1), state.mesh.bIm(r + 1)};
-        }
+    for (int r = 0; r < kN; ++r) {
+        for (int c = 0; c < kN; ++c) a[r][c] = {mesh.re(r + 1, c + 1), mesh.im(r + 1, c + 1)};
+        b[r] = {mesh.bRe(r + 1), mesh.bIm(r + 1)};
     }
 
     for (int k = 0; k < kN; ++k) {

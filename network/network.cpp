@@ -43,6 +43,15 @@ InputQuantities solveSetting(TCircuitState& state) {
     return replayChecked(state);
 }
 
+bool trySolveSetting(const TCircuitState& state, double c1, double c2, InputQuantities& q) {
+    meshkernel::UncheckedOps ops;
+    TMeshSystem mesh;
+    meshkernel::fill(state, state.windingR, c1, c2, c2, mesh, ops);
+    meshkernel::eliminate(mesh, ops);
+    q = meshkernel::input(mesh, ops);
+    return !ops.faulted();
+}
+
 namespace meshkernel {
 
 namespace {

@@ -30,6 +30,13 @@ InputQuantities inputQuantities(const TMeshSystem& system);
 // faults. Allocates nothing.
 InputQuantities solveSetting(TCircuitState& state);
 
+// The setting C1 = c1, C2 = C3 = c2 with the element values and winding
+// resistances of state, solved as solveSetting solves it, into a system of its
+// own: true with q bit for bit what solveSetting returns where nothing faults,
+// false (and no error) where solveSetting would raise. For searches that only
+// need to know whether a setting can be solved. Changes nothing in state.
+bool trySolveSetting(const TCircuitState& state, double c1, double c2, InputQuantities& q);
+
 // Settings solved side by side: C1 = c1[k] and C2 = C3 = c2[k].
 constexpr int kSettingsAtOnce = 4;
 struct SettingBatch {

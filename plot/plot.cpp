@@ -33,7 +33,8 @@ constexpr std::int64_t kOffsetX = 510;
 constexpr std::int64_t kOffsetY = 390;
 
 // Frame and clip window of the plot.
-constexpr int kFrameLeft = 484, kFrameTop = 100, kFrameRight = 1010, kFrameBottom = 700;
+constexpr int kFrameLeft = kPlotFrame.left, kFrameTop = kPlotFrame.top;
+constexpr int kFrameRight = kPlotFrame.right, kFrameBottom = kPlotFrame.bottom;
 constexpr std::int32_t kClipLeft = 500, kClipTop = 100, kClipRight = 1000, kClipBottom = 700;
 
 constexpr int kHeadingX = 190, kHeadingY = 280;
@@ -127,27 +128,38 @@ class NodeProjector {
   public:
     NodeProjector(const TProjection& projection, const TViewState& view, const TCircuitState& state,
                   double scaleMax)
-        : projection_(projection), view_(view), state_(state), scaleMax_(scaleMax) {
+        : projection_(projection),
+          view_(view),
+          state_(state),
+          scaleMax_(scaleMax),
+          c1Min_(state.c1Min),
+          c1Step_(state.c1Step),
+          c1Max_(state.c1Max),
+          c1Width_(state.c1Max - state.c1Min),
+          c2Min_(state.c2Min),
+          c2Step_(state.c2Step),
+          c2Width_(state.c2Max - state.c2Min),
+          zoom_(view.zoom),
+          shiftX_(view.shiftX),
+          shiftY_(view.shiftY) {
         auto usableDivisor = [](double d) { return std::isfinite(d) && d != 0.0; };
-        plain_ = usableDivisor(state.c1Max - state.c1Min) &&
-                 usableDivisor(state.c2Max - state.c2Min) && usableDivisor(scaleMax) &&
-                 usableDivisor(view.zoom);
+        plain_ = usableDivisor(c1Width_) && usableDivisor(c2Width_) && usableDivisor(scaleMax) &&
+                 usableDivisor(zoom_);
     }
 
     Pixel operator()(int i, int j, double value) const {
         if (plain_) {
             const TProjection& h = projection_;
-            const TCircuitState& s = state_;
-            const double c1 = s.c1Min + static_cast<double>(i - 1) * s.c1Step;
-            const double c2 = s.c2Min + static_cast<double>(j - 1) * s.c2Step;
-            const double z = value * s.c1Max / scaleMax_ / view_.zoom;
+            const double c1 = c1Min_ + static_cast<double>(i - 1) * c1Step_;
+            const double c2 = c2Min_ + static_cast<double>(j - 1) * c2Step_;
+            const double z = value * c1Max_ / scaleMax_ / zoom_;
             const double p = h.horizC1 * c1 + h.horizC2 * c2 + h.horizZ * z;
             const double q = h.vertC1 * c1 + h.vertC2 * c2 + h.vertZ * z;
-            const double sx = (p - s.c1Min) / (s.c1Max - s.c1Min) * kWidthPixels;
-            const double sy = (q - s.c2Min) / (s.c2Max - s.c2Min) * kHeightPixels;
+            const double sx = (p - c1Min_) / c1Width_ * kWidthPixels;
+            const double sy = (q - c2Min_) / c2Width_ * kHeightPixels;
             if (std::isfinite(sx) && std::isfinite(sy)) [[likely]]
-                return {toPixel(truncatedOffset(sx) + view_.shiftX + kOffsetX),
-                        toPixel(view_.shiftY + kOffsetY - truncatedOffset(sy))};
+                return {toPixel(truncatedOffset(sx) + shiftX_ + kOffsetX),
+                        toPixel(shiftY_ + kOffsetY - truncatedOffset(sy))};
         }
         return checked(i, j, value);
     }
@@ -161,23 +173,30 @@ class NodeProjector {
         return projectPoint(projection_, view_, s, c1, c2, z);
     }
 
-    const TProjection& projection_;
+    // The values read at every node, held here rather than read through the
+    // records between the canvas's calls.
+    const TProjection projection_;
     const TViewState& view_;
     const TCircuitState& state_;
-    double scaleMax_;
+    const double scaleMax_;
+    const double c1Min_, c1Step_, c1Max_, c1Width_;
+    const double c2Min_, c2Step_, c2Width_;
+    const double zoom_;
+    const std::int64_t shiftX_, shiftY_;
     bool plain_;
 };
 
 // A mesh over nodes lo..hi in both directions: first the lines along C2,
 // then those along C1, each as separate segments drawn only when both ends
-// lie in the clip window. Along a line the end of one segment is the start of
-// the next, so each node is projected once per line; the projection is
-// deterministic, so this gives the same pixels and raises at the same node as
-// projecting both ends of every segment afresh.
+// lie in the clip window. The first pass projects every node, in order, and
+// keeps its pixel for the second; the projection is deterministic, so this
+// gives the same pixels and raises at the same node as projecting both ends
+// of every segment afresh.
 template <class NodeValue>
 void drawMesh(ICanvas& canvas, const NodeProjector& project, int lo, int hi, NodeValue valueAt) {
     if (hi <= lo) return;
-    auto node = [&](int i, int j) { return project(i, j, valueAt(i, j)); };
+    Pixel pixels[kGridRoom][kGridRoom];  // [i - 1][j - 1], set by the first pass
+    auto node = [&](int i, int j) { return pixels[i - 1][j - 1] = project(i, j, valueAt(i, j)); };
     auto segment = [&canvas](Pixel from, Pixel to) {
         if (inClip(from) && inClip(to)) {
             canvas.moveTo(from.x, from.y);
@@ -192,14 +211,8 @@ void drawMesh(ICanvas& canvas, const NodeProjector& project, int lo, int hi, Nod
             from = to;
         }
     }
-    for (int j = lo; j <= hi; ++j) {
-        Pixel from = node(lo, j);
-        for (int i = lo; i < hi; ++i) {
-            const Pixel to = node(i + 1, j);
-            segment(from, to);
-            from = to;
-        }
-    }
+    for (int j = lo; j <= hi; ++j)
+        for (int i = lo; i < hi; ++i) segment(pixels[i - 1][j - 1], pixels[i][j - 1]);
 }
 
 }  // namespace
@@ -258,12 +271,9 @@ void drawMatchCross(ICanvas& canvas, const TCircuitState& state, const TViewStat
                     double c2) {
     constexpr std::int32_t kArm = 4;
     const Pixel at = projectPoint(makeProjection(view), view, state, c1, c2, 0.0);
-    const std::int64_t x = at.x, y = at.y;
-    auto inside = [](std::int64_t px, std::int64_t py) {
-        return px > kClipLeft && px < kClipRight && py > kClipTop && py < kClipBottom;
-    };
-    if (!inside(x - kArm, y) || !inside(x + kArm, y) || !inside(x, y - kArm) ||
-        !inside(x, y + kArm))
+    // Both ends of both arms inside the clip window.
+    if (!(kClipLeft + kArm < at.x && at.x < kClipRight - kArm && kClipTop + kArm < at.y &&
+          at.y < kClipBottom - kArm))
         return;
     const int cx = at.x, cy = at.y;
     canvas.setPenColor(kMatchBlue);
@@ -306,7 +316,7 @@ void desen1(ICanvas& canvas, const TCircuitState& state, const TViewState& view)
     axis(0.0, 0.0, fp::div(state.c2Max, kHeightAxisDivisor), layout->heightLabel, 0);
 
     // Cells beyond the grid's room are never addressed, whatever gridSize says.
-    const int gridSize = state.gridSize < kGridRoom ? state.gridSize : kGridRoom;
+    const int gridSize = state.cellsPerAxis();
     const double scaleMax = (state.*layout->scale).gridMax;
     const NodeProjector project(projection, view, state, scaleMax);
 

@@ -32,13 +32,18 @@ Pixel projectPoint(const TProjection& projection, const TViewState& view,
 
 bool inClipWindow(std::int32_t x, std::int32_t y);
 
-// The plot's frame, where the mouse rotates and zooms the view.
+// The plot's frame, right and bottom exclusive.
+struct TFrame {
+    int left, top, right, bottom;
+};
+inline constexpr TFrame kPlotFrame{484, 100, 1010, 700};
+
+// Inside the plot's frame, where the mouse rotates and zooms the view.
 bool inPlotFrame(int x, int y);
 
 // The matched setting on the plot: a small cross on the base plane at
 // (c1, c2), arms of 4 pixels, drawn only where it lies wholly inside the clip
-// window. The pen is black again afterwards.
-constexpr ColorNumber kMatchBlue = 16711680;
+// window, in kMatchBlue. The pen is black again afterwards.
 void drawMatchCross(ICanvas& canvas, const TCircuitState& state, const TViewState& view, double c1,
                     double c2);
 

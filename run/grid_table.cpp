@@ -45,7 +45,7 @@ std::string plottedGridTable(const TCircuitState& state, const TViewState& view)
         default:
             return {};
     }
-    const int n = std::clamp(state.gridSize, 0, kGridRoom);
+    const int n = state.cellsPerAxis();
     std::string out;
     out.reserve(static_cast<std::size_t>(n + 1) * static_cast<std::size_t>(n + 1) * 24);
     out += "C1 (pF) \\ C2=C3 (pF): ";
