@@ -53,6 +53,8 @@ bool movesCheckMark(const QKeyEvent& key) {
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()) {
     ui_->setupUi(this);
     applyDesignLayout(*this, ui_->Image1);
+    for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->autoFillBackground()) opaqueControls_.push_back(child);
 
     canvas_ = std::make_unique<QtCanvas>(kClientArea, devicePixelRatioF(), font());
     followPixelRatio();
@@ -101,23 +103,26 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
 TForm1::~TForm1() = default;
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease;
+    if (!press && !key) return QWidget::eventFilter(watched, event);
     const auto bound = std::ranges::find(viewControls_, watched, &ViewControlBinding::widget);
     if (bound == viewControls_.end()) return QWidget::eventFilter(watched, event);
     auto* radio = qobject_cast<QRadioButton*>(watched);
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+    if (press) {
         const ViewControl control = bound->control;
-        runHandler([this, control] { calculator_->viewControlPressed(control); });
+        const bool failed =
+            runHandler([this, control] { calculator_->viewControlPressed(control); });
         // The check mark shows the quantity just chosen, whichever button
         // pressed it.
         if (radio != nullptr) radio->setChecked(true);
         // After an error box the press is spent: the control must not take it
         // up as the start of a click.
-        return lastHandlerFailed_;
+        return failed;
     }
     // The keyboard chooses no quantity: the check mark stays with the plot.
-    if (radio != nullptr &&
-        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
-        return movesCheckMark(*static_cast<QKeyEvent*>(event));
+    if (radio != nullptr) return movesCheckMark(*static_cast<QKeyEvent*>(event));
     return QWidget::eventFilter(watched, event);
 }
 
@@ -182,13 +187,13 @@ void TForm1::copyPlotImage() {
 // shown control that fills its rectangle (the buttons), which would repaint
 // for nothing.
 QRegion TForm1::visibleChange(QRegion changed) const {
-    for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (child->autoFillBackground() && child->isVisible()) changed -= child->geometry();
+    for (const QWidget* button : opaqueControls_)
+        if (button->isVisible()) changed -= button->geometry();
     return changed;
 }
 
 template <class Work>
-void TForm1::runHandler(Work&& work) {
+bool TForm1::runHandler(Work&& work) {
     QString error;
     try {
         work();
@@ -199,8 +204,9 @@ void TForm1::runHandler(Work&& work) {
     }
     canvas_->finish();
     update(visibleChange(canvas_->takeChanged()));
-    lastHandlerFailed_ = !error.isNull();
-    if (lastHandlerFailed_ && reportError_) reportError_(error);
+    const bool failed = !error.isNull();
+    if (failed && reportError_) reportError_(error);
+    return failed;
 }
 
 void TForm1::Button1Click() {

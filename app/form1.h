@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "app/qt_canvas.h"
 #include "app/qt_controls.h"
@@ -52,7 +53,8 @@ class TForm1 : public QWidget {
     void copyPlotImage();
 
   protected:
-    // The mouse-down handlers of the view controls.
+    // The mouse-down handlers of the view controls; also keeps the keyboard
+    // from moving a radio button's check mark.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -71,10 +73,11 @@ class TForm1 : public QWidget {
     void followPixelRatio();
 
   private:
-    // Runs one handler's work; shows the error that ends it, if any. Either
-    // way the window repaints what the handler drew, and only that.
+    // Runs one handler's work; shows the error that ends it, if any, and
+    // says whether there was one. Either way the window repaints what the
+    // handler drew, and only that.
     template <class Work>
-    void runHandler(Work&& work);
+    bool runHandler(Work&& work);
     QRegion visibleChange(QRegion changed) const;
 
     std::unique_ptr<Ui::TForm1> ui_;
@@ -89,7 +92,8 @@ class TForm1 : public QWidget {
     };
     std::array<ViewControlBinding, 15> viewControls_{};
     std::unique_ptr<QMenu> plotMenu_;
-    bool lastHandlerFailed_ = false;
+    // The controls that fill their rectangles: the surface under them never shows.
+    std::vector<const QWidget*> opaqueControls_;
     qreal schematicRatio_ = 0.0;  // the pixel ratio Image1's picture was drawn at
 };
 

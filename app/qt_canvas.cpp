@@ -232,6 +232,7 @@ void QtCanvas::rectangle(int left, int top, int right, int bottom) {
     p.fillRect(QRect(left, top, 1, area.height()), penColor_);
     p.fillRect(QRect(right - 1, top, 1, area.height()), penColor_);
     changed_ += QRegion(area) - (QRegion(inside) - stale);
+    plain_ -= area;  // the outline, which a later rectangle's inside may cover
     plain_ += inside;
 }
 

@@ -279,10 +279,11 @@ double typedValue(std::string_view typed) {
     // Any other text is read in two pieces: the integer text before the first
     // "." or "," and the fraction text after it, each read on its own. The
     // fraction's value is divided by 10^k, k being the number of characters
-    // (not bytes) of the fraction text. The division is applied to the decimal exponent before the
-    // one rounding to double, so 10^k is never formed: a long fraction text of any content gives a
-    // tiny (or zero) fraction and never an overflow of its own; only a scaled fraction beyond
-    // double range raises one.
+    // (not bytes) of the fraction text. The division is applied to the
+    // decimal exponent before the one rounding to double, so 10^k is never
+    // formed: a long fraction text of any content gives a tiny (or zero)
+    // fraction and never an overflow of its own; only a scaled fraction
+    // beyond double range raises one.
     const std::size_t separator = typed.find_first_of(".,");
     const std::string_view integerText = typed.substr(0, separator);
     const std::string_view fractionText =
@@ -307,8 +308,7 @@ double typedValue(std::string_view typed) {
 }  // namespace
 
 std::string formatFixed(double value, int width, int decimals) {
-    if (!std::isfinite(value))
-        raiseFpError(std::isnan(value) ? FloatError::Kind::Invalid : FloatError::Kind::Overflow);
+    fp::checkedResult(value);  // NaN is an invalid operation, an infinity an overflow
     const bool negative = std::signbit(value);
     const double magnitude = std::fabs(value);
     std::string text = magnitude >= kExponentFormFrom

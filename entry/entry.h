@@ -22,9 +22,8 @@ std::string formatFixed(double value, int width, int decimals);
 // number's value, correctly rounded. Any other text is split at its first "."
 // or "," and read piece by piece: integer value plus fraction value / 10^k
 // (k = the number of characters, not bytes, of the UTF-8 fraction text); a
-// malformed piece reads as the whole
-// number of its mantissa digits before the offending character. A zero result
-// is positive zero.
+// malformed piece reads as the whole number of its mantissa digits before the
+// offending character. A zero result is positive zero.
 // Throws FloatError (overflow) when the value, or the text that shows it,
 // lies beyond double range (the largest doubles, from about 1.75e308, would
 // show as " 1.8E+0308"); a value too small for a double is zero, no error.

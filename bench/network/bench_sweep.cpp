@@ -59,11 +59,8 @@ void BM_EverySettingThroughCheckedCalls(benchmark::State& st) {
         const double c2Step = (s->c2Max - s->c2Min) / 50.0;
         for (int i = 1; i <= 50; ++i)
             for (int j = 1; j <= 50; ++j) {
-                s->c1 = s->c1Min + (i - 1) * c1Step;
-                s->c2 = s->c3 = s->c2Min + (j - 1) * c2Step;
-                tuner::fillMeshSystem(*s, s->windingR);
-                tuner::factorizare(s->mesh);
-                const tuner::InputQuantities q = tuner::inputQuantities(s->mesh);
+                const tuner::InputQuantities q = tuner::test::solveAt(
+                    *s, s->c1Min + (i - 1) * c1Step, s->c2Min + (j - 1) * c2Step);
                 s->gridReI.cell(i, j) = q.reI;
                 s->gridImI.cell(i, j) = q.imI;
                 s->gridReZ.cell(i, j) = q.reZ;

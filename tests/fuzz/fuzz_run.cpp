@@ -71,8 +71,10 @@ class Canvas final : public ICanvas {
 };
 
 bool isErrorText(std::string_view text) {
-    return text == "Floating point division by zero" || text == "Floating point overflow" ||
-           text == "Invalid floating point operation";
+    for (FloatError::Kind kind :
+         {FloatError::Kind::DivisionByZero, FloatError::Kind::Overflow, FloatError::Kind::Invalid})
+        if (text == FloatError(kind).what()) return true;
+    return false;
 }
 
 void checkGridsFinite(const TCircuitState& s) {

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -18,13 +17,13 @@
 #include "network/network.h"
 #include "run/calculator.h"
 #include "tests/support/fake_controls.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/matchers.h"
+#include "tests/support/random.h"
 #include "tests/support/recording_canvas.h"
 
 namespace tuner::test {
 namespace {
-
-constexpr double kPf = 1e-12;
 
 double swrOf(double reZ, double imZ) {
     const double g = std::hypot(reZ - 50.0, imZ) / std::hypot(reZ + 50.0, imZ);
@@ -34,11 +33,7 @@ double swrOf(double reZ, double imZ) {
 // The input impedance at (c1, c2) through the run's own checked steps.
 InputQuantities checkedSolution(const TCircuitState& state, double c1, double c2) {
     auto s = std::make_unique<TCircuitState>(state);
-    s->c1 = c1;
-    s->c2 = s->c3 = c2;
-    fillMeshSystem(*s, s->windingR);
-    factorizare(s->mesh);
-    return inputQuantities(s->mesh);
+    return solveAt(*s, c1, c2);
 }
 
 class MatchTest : public ::testing::Test {
@@ -87,16 +82,16 @@ TEST_F(MatchTest, DefaultEntriesMatchNearTheExpectedSetting) {
             const double swr = swrOf(s.gridReZ.cell(i, j), s.gridImZ.cell(i, j));
             if (swr < best) best = swr, bi = i, bj = j;
         }
-    EXPECT_NEAR((s.c1Min + (bi - 1) * s.c1Step) / kPf, 278.0, 1e-9);
-    EXPECT_NEAR((s.c2Min + (bj - 1) * s.c2Step) / kPf, 219.7, 1e-9);
+    EXPECT_NEAR((s.c1Min + (bi - 1) * s.c1Step) / kPicoFarad, 278.0, 1e-9);
+    EXPECT_NEAR((s.c2Min + (bj - 1) * s.c2Step) / kPicoFarad, 219.7, 1e-9);
     EXPECT_NEAR(best, 1.12, 0.01);
 
     ASSERT_TRUE(calc.match().has_value());
     const TMatch& m = *calc.match();
     EXPECT_TRUE(m.matched);
     EXPECT_LT(m.swr, 1.01);
-    EXPECT_NEAR(m.c1 / kPf, 258.8, 0.1);
-    EXPECT_NEAR(m.c2 / kPf, 217.9, 0.1);
+    EXPECT_NEAR(m.c1 / kPicoFarad, 258.8, 0.1);
+    EXPECT_NEAR(m.c2 / kPicoFarad, 217.9, 0.1);
     EXPECT_GE(m.c1, s.c1Min);
     EXPECT_LE(m.c1, s.c1Max);
     EXPECT_GE(m.c2, s.c2Min);
@@ -136,7 +131,7 @@ TEST_F(MatchTest, NoMatchInsideTheRangesGivesTheBestReachableSetting) {
     EXPECT_FALSE(m.matched);
     EXPECT_NEAR(m.swr, 1.95, 0.01);
     // The best lies on the border of the rectangle: C1 at its lower bound.
-    EXPECT_DOUBLE_EQ(m.c1, 50.0 * kPf);
+    EXPECT_DOUBLE_EQ(m.c1, 50.0 * kPicoFarad);
     // Nothing shown was not computed: the shown SWR is that of the network there.
     const InputQuantities q = checkedSolution(calc.calcState(), m.c1, m.c2);
     EXPECT_DOUBLE_EQ(swrOf(q.reZ, q.imZ), m.swr);
@@ -218,15 +213,15 @@ TEST_F(MatchTest, SettingStaysInsideRangesThatRoundAtTheirEnds) {
 // C1 bound, which the sweep's 50 steps never reach, made the match.
 TEST_F(MatchTest, MatchOnTheUnsweptUpperBound) {
     ASSERT_NO_THROW(press());
-    const double c1 = calc.match()->c1 / kPf;
-    const double c2 = calc.match()->c2 / kPf;
+    const double c1 = calc.match()->c1 / kPicoFarad;
+    const double c2 = calc.match()->c2 / kPicoFarad;
     controls.entries[8] = formatFixed(c1 - 200.0, 6, 2);
     controls.entries[9] = formatFixed(c1, 6, 2);  // the match lies just past the last cell
     ASSERT_NO_THROW(press());
     ASSERT_TRUE(calc.match().has_value());
     EXPECT_LT(calc.match()->swr, 1.01);
-    EXPECT_NEAR(calc.match()->c1 / kPf, std::round(c1 * 100) / 100, 0.05);
-    EXPECT_NEAR(calc.match()->c2 / kPf, c2, 0.05);
+    EXPECT_NEAR(calc.match()->c1 / kPicoFarad, std::round(c1 * 100) / 100, 0.05);
+    EXPECT_NEAR(calc.match()->c2 / kPicoFarad, c2, 0.05);
 }
 
 // The search leaves the state as the sweep left it: the current setting and
@@ -257,16 +252,16 @@ TEST_F(MatchTest, PowerBalancesOverRandomSettingsAndGeometries) {
          {{7, "3.6"}, {1, "9"}, {2, "8"}, {3, "14"}, {6, "80"}, {12, "12"}}},
         {"low-resistance antenna", {{12, "1.5"}, {13, "30"}}},
     };
-    std::mt19937_64 random(20261217);
+    Random random(20261217);
     for (const auto& g : geometries) {
         SCOPED_TRACE(g.name);
         controls.entries = defaultEntryTexts();
         for (const auto& [edit, text] : g.entries) controls.entries[edit] = text;
         ASSERT_NO_THROW(press());
         TCircuitState& s = calc.calcState();
-        std::uniform_real_distribution<double> c1(s.c1Min, s.c1Max), c2(s.c2Min, s.c2Max);
         for (int k = 0; k < 20; ++k) {
-            const double a = c1(random), b = c2(random);
+            const double a = random.between(s.c1Min, s.c1Max);
+            const double b = random.between(s.c2Min, s.c2Max);
             const BranchCurrents x = solveBranchCurrents(s, a, b, s.windingR);
             const double pin = sourceVoltage * x[5].real();
             const double pant = std::norm(x[4]) * s.antennaR;

@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "common/state.h"
 #include "run/calculator.h"
 #include "tests/support/fake_controls.h"
+#include "tests/support/random.h"
 #include "tests/support/recording_canvas.h"
 
 namespace tuner::test {
@@ -33,9 +33,9 @@ class EntryTexts {
             case 1:
                 return std::string("-").append(typical);
             case 2:
-                return "1e-" + std::to_string(pick(320));  // tiny, down to zero
+                return std::string("1e-").append(std::to_string(pick(320)));  // tiny, down to zero
             case 3:
-                return std::to_string(1 + pick(9)) + "e" + std::to_string(pick(320));
+                return std::to_string(1 + pick(9)).append("e").append(std::to_string(pick(320)));
             case 4:
                 return "";
             case 5:
@@ -45,7 +45,7 @@ class EntryTexts {
             case 7:
                 return insertAt(typical, pick(typical.size() + 1), " ");
             case 8:
-                return std::to_string(pick(100000)) + "." + std::to_string(pick(1000));
+                return std::to_string(pick(100000)).append(".").append(std::to_string(pick(1000)));
             default:
                 return typical;
         }
@@ -56,7 +56,7 @@ class EntryTexts {
     static constexpr const char* kLetters[kLetterCount] = {"a", "E", "e", "\xC2\xB5", "-", "+"};
 
     std::size_t pick(std::size_t n) {
-        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_);
+        return static_cast<std::size_t>(random_.integer(0, static_cast<int>(n) - 1));
     }
     static std::string insertAt(const std::string& text, std::size_t at, const char* what) {
         std::string out = text.substr(0, at);
@@ -65,7 +65,7 @@ class EntryTexts {
         return out;
     }
 
-    std::mt19937_64 random_;
+    Random random_;
 };
 
 // The parts of the state that a run writes, compared exactly.

@@ -17,6 +17,7 @@
 #include "network/network.h"
 #include "sweep/sweep.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/matchers.h"
 
 namespace tuner::test {
 

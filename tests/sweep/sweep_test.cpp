@@ -9,7 +9,6 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -294,8 +293,8 @@ TEST(SweepFailure, MidwayKeepsTheSettingsBeforeAndNothingAfter) {
 //
 // The sweep solves settings unchecked and replays a setting checked only when
 // a fault shows; this must be indistinguishable from checking every operation.
-// The reference below steps the settings the same way and solves each through
-// the public checked calls.
+// The reference (tests/support/reference_sweep.h) steps the settings the same
+// way and solves each through the public checked calls.
 
 // The default circuit, perturbed, with its capacitive reactances 1/(w C)
 // moved towards the ends of the double range: near 1e154 their products and

@@ -160,6 +160,24 @@ TEST(PlainWhite, ARectangleDrawnAgainLooksAsIfDrawnOnce) {
     }
 }
 
+// A smaller rectangle's outline inside a larger one is no plain white: drawn
+// again, the larger rectangle covers it.
+TEST(PlainWhite, ARectangleCoversTheOutlineOfOneDrawnInsideIt) {
+    for (const qreal ratio : {1.0, 1.25, 2.0}) {
+        SCOPED_TRACE(ratio);
+        QtCanvas again(QSize(200, 100), ratio, surfaceFont());
+        QtCanvas once(QSize(200, 100), ratio, surfaceFont());
+        again.rectangle(20, 10, 120, 90);
+        again.rectangle(50, 5, 80, 50);
+        again.rectangle(20, 10, 120, 90);
+        once.rectangle(50, 5, 80, 50);
+        once.rectangle(20, 10, 120, 90);
+        again.finish();
+        once.finish();
+        EXPECT_EQ(again.image(), once.image());
+    }
+}
+
 TEST(ChangedAreaNothing, PenMovesColoursAndZeroLengthLinesChangeNothing) {
     QtCanvas canvas(QSize(100, 50), 1.0, surfaceFont());
     canvas.moveTo(10, 10);

@@ -15,6 +15,7 @@
 
 #include "common/fp.h"
 #include "plot/view_state.h"
+#include "tests/support/matchers.h"
 #include "tests/ui/window_support.h"
 
 namespace tuner::test {
@@ -31,11 +32,6 @@ const char* const kViewControls[] = {
     "Button7",  "Button8",      "Button9",      "Button10",     "Button11",
     "Button12", "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4",
 };
-
-bool sameView(const TViewState& a, const TViewState& b) {
-    return a.tiltAngle == b.tiltAngle && a.turnAngle == b.turnAngle && a.shiftX == b.shiftX &&
-           a.shiftY == b.shiftY && a.zoom == b.zoom && a.quantity == b.quantity;
-}
 
 class Run : public WindowTest {
   protected:
@@ -163,7 +159,7 @@ TEST_F(Run, KeysOnAFocusedViewControlDoNothing) {
         w->setFocus();
         for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
             QTest::keyClick(w, key);
-            EXPECT_TRUE(sameView(form->viewState(), view)) << name << " key " << key;
+            EXPECT_THAT(form->viewState(), ViewIs(view)) << name << " key " << key;
         }
     }
     EXPECT_EQ(plot(), before);
@@ -283,7 +279,7 @@ TEST_F(Run, FailedRunShowsTheErrorAndKeepsThePlot) {
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors.front(), kDivisionByZero);
     EXPECT_EQ(entry(7), QStringLiteral("  0.00"));
-    EXPECT_TRUE(sameView(form->viewState(), view));
+    EXPECT_THAT(form->viewState(), ViewIs(view));
     EXPECT_EQ(plot(), before);
     EXPECT_FALSE(form->canvas().drawing());
 

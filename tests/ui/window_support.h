@@ -42,7 +42,8 @@ class WindowTest : public ::testing::Test {
     QStringList errors;  // texts the error box would have shown
 };
 
-// The window's default font at its design size, for surfaces of their own.
+// Liberation Sans at the design's 11 pixels, without the window's letter
+// spacing: the font of surfaces the tests make on their own.
 QFont surfaceFont();
 
 bool isInk(QRgb pixel);  // opaque and dark
