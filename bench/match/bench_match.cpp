@@ -11,6 +11,7 @@
 #include "common/controls.h"
 #include "match/match.h"
 #include "run/calculator.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
@@ -36,12 +37,7 @@ class Entries final : public IControls {
     void checkRadioButton(int) override {}
 
   private:
-    std::map<int, std::string> texts_ = {
-        {1, "4"},     {2, "3"},   {3, "7"},    {4, "4"},   {5, "0"},    {6, "50"},
-        {7, "14.25"}, {8, "50"},  {9, "1000"}, {10, "25"}, {11, "320"}, {12, "200"},
-        {13, "0"},    {14, "50"}, {15, "50"},  {16, "60"}, {17, "25"},  {18, "27"},
-        {19, "20"},   {20, "47"}, {21, "47"},  {22, "0"},
-    };
+    std::map<int, std::string> texts_ = tuner::test::defaultEntryTexts();
 };
 
 void BM_WholeRun(benchmark::State& st, const char* antennaR) {

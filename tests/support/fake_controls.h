@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/controls.h"
+#include "tests/support/fixtures.h"
 
 namespace tuner::test {
 
@@ -29,8 +30,5 @@ class FakeControls : public IControls {
     int checkedRadio = 1;
     std::vector<std::string> log;  // "Edit7= 14.25", "Label2=...", "show Button2", "check 1"
 };
-
-// The design texts of the entries, as the window starts with them.
-const std::map<int, std::string>& defaultEntryTexts();
 
 }  // namespace tuner::test

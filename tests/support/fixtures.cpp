@@ -98,4 +98,14 @@ TMeshSystem unitSystem() {
     return a;
 }
 
+const std::map<int, std::string>& defaultEntryTexts() {
+    static const std::map<int, std::string> texts = {
+        {1, "4"},     {2, "3"},   {3, "7"},    {4, "4"},   {5, "0"},    {6, "50"},
+        {7, "14.25"}, {8, "50"},  {9, "1000"}, {10, "25"}, {11, "320"}, {12, "200"},
+        {13, "0"},    {14, "50"}, {15, "50"},  {16, "60"}, {17, "25"},  {18, "27"},
+        {19, "20"},   {20, "47"}, {21, "47"},  {22, "0"},
+    };
+    return texts;
+}
+
 }  // namespace tuner::test

@@ -4,8 +4,10 @@
 // nor the coil model to get them; no GoogleTest, so that the benchmarks can
 // use them too.
 
+#include <map>
 #include <memory>
 #include <numbers>
+#include <string>
 
 #include "common/state.h"
 #include "network/network.h"
@@ -53,5 +55,8 @@ TViewState initialView(char quantity);
 // A reduced-looking system that solves without a fault: unit diagonal,
 // b6 = 70, the rest 0.
 TMeshSystem unitSystem();
+
+// The design texts of the entries Edit1 .. Edit22, as the window starts with them.
+const std::map<int, std::string>& defaultEntryTexts();
 
 }  // namespace tuner::test
