@@ -21,6 +21,7 @@
 
 namespace {
 
+using tuner::bench::rightPress;
 using tuner::bench::window;
 
 // The drawing of Re I into the window's surface, as desen1 makes it.
@@ -125,16 +126,6 @@ void BM_ReIFloor(benchmark::State& state) {
     state.counters["pixels"] = static_cast<double>(floor.painted);
 }
 BENCHMARK(BM_ReIFloor)->Unit(benchmark::kMicrosecond);
-
-// A press of a mouse button on a control, as the window receives it. The right
-// button reaches the view controls' handler like any other, while the control
-// itself ignores it: no down state, no click.
-void rightPress(QWidget* control) {
-    const QPointF at(3.0, 3.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, control->mapToGlobal(at), Qt::RightButton,
-                      Qt::RightButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(control, &press);
-}
 
 // The window puts on the screen what it asked to update: the events posted
 // so far are delivered, its update request among them.

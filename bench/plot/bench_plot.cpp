@@ -14,6 +14,7 @@
 
 namespace {
 
+using tuner::bench::rightPress;
 using tuner::bench::window;
 
 void BM_Desen1(benchmark::State& state, char quantity) {
@@ -28,22 +29,13 @@ void BM_Desen1(benchmark::State& state, char quantity) {
 BENCHMARK_CAPTURE(BM_Desen1, ReI, '1')->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Desen1, ReZ, '3')->Unit(benchmark::kMillisecond);
 
-// A right-button press on a view control: its handler runs, the control
-// itself ignores the press.
-void press(tuner::TForm1& form, const char* name) {
-    auto* control = form.findChild<QWidget*>(QString::fromLatin1(name));
-    const QPointF at(3.0, 3.0);
-    QMouseEvent event(QEvent::MouseButtonPress, at, control->mapToGlobal(at), Qt::RightButton,
-                      Qt::RightButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(control, &event);
-}
-
 // A press on a quantity radio button: the handler, its redraw and the end of
 // the drawing, as the user waits for it.
 void BM_ViewControlPress(benchmark::State& state) {
     tuner::TForm1& form = window();
-    for (auto _ : state) press(form, "RadioButton3");
-    press(form, "RadioButton1");
+    QWidget* const reZ = form.findChild<QWidget*>(QStringLiteral("RadioButton3"));
+    for (auto _ : state) rightPress(reZ);
+    rightPress(form.findChild<QWidget*>(QStringLiteral("RadioButton1")));
 }
 BENCHMARK(BM_ViewControlPress)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMouseEvent>
 
 namespace tuner::bench {
 
@@ -13,6 +14,13 @@ TForm1* shown = nullptr;
 
 TForm1& window() {
     return *shown;
+}
+
+void rightPress(QWidget* control) {
+    const QPointF at(3.0, 3.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, control->mapToGlobal(at), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(control, &press);
 }
 
 }  // namespace tuner::bench

@@ -10,4 +10,9 @@ namespace tuner::bench {
 
 TForm1& window();
 
+// A press of the right mouse button on a control: it reaches the view
+// controls' handler like any other button, while the control itself ignores
+// it (no down state, no click).
+void rightPress(QWidget* control);
+
 }  // namespace tuner::bench
