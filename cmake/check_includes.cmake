@@ -1,29 +1,13 @@
 # Checks that every folder of the program includes only the folders it may
 # use, and that private headers stay in their folder. Run as
 #   cmake -DSOURCE_DIR=<top of the sources> [-DSTAMP=<file to touch>] -P check_includes.cmake
-# Fails with one line per offending include.
-#
-#   common  <- entry <- coils
-#   common  <- network <- sweep
-#   common, entry <- plot
-#   common, entry, network <- match
-#   all of them <- run <- app (the Qt window)
+# Fails with one line per offending include. The layout it holds the files to
+# is cmake/TunerLayout.cmake.
 
 cmake_minimum_required(VERSION 3.25)
-
-set(uses_common "")
-set(uses_entry common)
-set(uses_coils common entry)
-set(uses_network common)
-set(uses_sweep common network)
-set(uses_plot common entry)
-set(uses_match common entry network)
-set(uses_run common entry coils network sweep plot match)
-set(uses_app common entry coils network sweep plot match run)
-set(folders common entry coils network sweep plot match run app)
-
-# Headers that only their own folder includes.
-set(private_headers network/mesh_kernels.h)
+include(${CMAKE_CURRENT_LIST_DIR}/TunerLayout.cmake)
+set(folders ${tuner_folders})
+set(private_headers ${tuner_private_headers})
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "check_includes.cmake needs -DSOURCE_DIR=...")

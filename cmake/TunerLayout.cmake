@@ -1,0 +1,24 @@
+# The folders of the program and the folders each may use: the one place the
+# layout is written down. The modules link what their folder may use
+# (TunerModules.cmake), and the include check holds every file to it
+# (check_includes.cmake).
+#
+#   common  <- entry <- coils
+#   common  <- network <- sweep
+#   common, entry <- plot
+#   common, entry, network <- match
+#   all of them <- run <- app (the Qt window)
+
+set(uses_common "")
+set(uses_entry common)
+set(uses_coils common entry)
+set(uses_network common)
+set(uses_sweep common network)
+set(uses_plot common entry)
+set(uses_match common entry network)
+set(uses_run common entry coils network sweep plot match)
+set(uses_app common entry coils network sweep plot match run)
+set(tuner_folders common entry coils network sweep plot match run app)
+
+# Headers that only their own folder includes.
+set(tuner_private_headers network/mesh_kernels.h)
