@@ -173,6 +173,7 @@ class Search {
     // each axis, solved together in one batch; move to the best of them that
     // improves, halve the step when none does.
     Sample pattern(Sample best, double firstStep) {
+        if (fixedU_ && fixedV_) return best;  // a single point: nothing to search
         double step = firstStep;
         const int budget = evaluations_ + kPatternEvaluations;
         while (step > kPatternFinestStep && evaluations_ < budget) {

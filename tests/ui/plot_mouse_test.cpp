@@ -25,16 +25,10 @@
 namespace tuner::test {
 namespace {
 
-const QRect kFrame(484, 100, 526, 600);
 const QRect kBand(640, 50, 370, 48);
 
 class PlotWindow : public WindowTest {
   protected:
-    void press(const char* name, Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mousePress(control(name), button);
-        QTest::mouseRelease(control(name), button);
-    }
-    QImage plot() { return region(surface(), kFrame); }
     int blue() {
         return countPixels(surface(), kFrame, [](QRgb p) { return hasColor(p, 0, 0, 255); });
     }

@@ -22,7 +22,6 @@ namespace tuner::test {
 namespace {
 
 constexpr double kTwoDegrees = std::numbers::pi / 90.0;
-const QRect kFrame(484, 100, 526, 600);  // (484, 100) .. (1009, 699)
 // What the error box shows for a division by zero (the texts are checked in tests/common).
 const QString kDivisionByZero =
     QString::fromLatin1(FloatError(FloatError::Kind::DivisionByZero).what());
@@ -35,10 +34,6 @@ const char* const kViewControls[] = {
 
 class Run : public WindowTest {
   protected:
-    void press(const char* name, Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mouseClick(control(name), button);
-    }
-    QImage plot() { return region(surface(), kFrame); }
     int redPixelsOnTheC1Axis() {
         // The C1 axis of the initial view runs from (559, 383) to (967, 462).
         const QImage& image = surface();

@@ -31,6 +31,14 @@ void WindowTest::pressStart() {
     QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
 }
 
+void WindowTest::press(const char* name, Qt::MouseButton button) {
+    QTest::mouseClick(control(name), button);
+}
+
+QImage WindowTest::plot() {
+    return region(surface(), kFrame);
+}
+
 const QImage& WindowTest::surface() {
     form->canvas().finish();
     return form->canvas().image();

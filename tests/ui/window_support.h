@@ -20,6 +20,9 @@ class QLabel;
 
 namespace tuner::test {
 
+// The plot's frame, (484, 100) .. (1009, 699).
+inline const QRect kFrame(484, 100, 526, 600);
+
 class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override;
@@ -35,6 +38,10 @@ class WindowTest : public ::testing::Test {
     void setEntry(int number, const QString& text);
     // A left click on START CALCULE, as the user makes it.
     void pressStart();
+    // A click of `button` on the control called `name`.
+    void press(const char* name, Qt::MouseButton button = Qt::LeftButton);
+    // The plot's frame as the surface holds it.
+    QImage plot();
     // The drawing surface with any drawing under way finished.
     const QImage& surface();
 
