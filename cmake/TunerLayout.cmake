@@ -7,6 +7,7 @@
 #   common  <- network <- sweep
 #   common, entry <- plot
 #   common, entry, network <- match
+#   common, entry, coils, network, sweep, match <- model
 #   all of them <- run <- app (the Qt window)
 
 set(uses_common "")
@@ -16,9 +17,10 @@ set(uses_network common)
 set(uses_sweep common network)
 set(uses_plot common entry)
 set(uses_match common entry network)
-set(uses_run common entry coils network sweep plot match)
-set(uses_app common entry coils network sweep plot match run)
-set(tuner_folders common entry coils network sweep plot match run app)
+set(uses_model common entry coils network sweep match)
+set(uses_run common entry coils network sweep plot match model)
+set(uses_app common entry coils network sweep plot match model run)
+set(tuner_folders common entry coils network sweep plot match model run app)
 
 # Headers that only their own folder includes.
 set(tuner_private_headers network/mesh_kernels.h)

@@ -318,13 +318,17 @@ std::string formatFixed(double value, int width, int decimals) {
     return text;
 }
 
-std::string conversie(std::string_view typed) {
+NormalisedEntry normaliseEntry(std::string_view typed) {
     std::string shown = formatFixed(typedValue(typed), 6, 2);
     // The largest doubles (from about 1.75e308) round up to " 1.8E+0308", a
     // value beyond double range. Such a text could not be read back by the
     // run, so it overflows here, at the entry that holds it.
-    typedValue(shown);
-    return shown;
+    const double value = typedValue(shown);
+    return {std::move(shown), value};
+}
+
+std::string conversie(std::string_view typed) {
+    return normaliseEntry(typed).text;
 }
 
 double entryValue(std::string_view normalised) {

@@ -29,6 +29,14 @@ std::string formatFixed(double value, int width, int decimals);
 // show as " 1.8E+0308"); a value too small for a double is zero, no error.
 std::string conversie(std::string_view typed);
 
+// What normalising a typed text gives: the text conversie returns and the
+// value the run reads from it (entryValue of that text), from one parse.
+struct NormalisedEntry {
+    std::string text;
+    double value;
+};
+NormalisedEntry normaliseEntry(std::string_view typed);
+
 // The value a normalised (formatFixed) text shows, read exactly as conversie
 // reads it. Every text conversie returns reads back without error.
 double entryValue(std::string_view normalised);

@@ -1,0 +1,65 @@
+#include "model/design.h"
+
+#include <charconv>
+#include <cmath>
+#include <initializer_list>
+#include <ostream>
+#include <string_view>
+
+namespace tuner {
+
+void applyTies(TunerDesign& design) {
+    design.coils[1].diameterMm = design.coils[0].diameterMm;
+    design.coils[2].diameterMm = design.coils[0].diameterMm;
+    design.coils[3].lengthMm = design.coils[2].lengthMm;
+}
+
+TunerDesign defaultDesign() {
+    TunerDesign d;
+    const double turns[5] = {4, 3, 7, 4, 0};
+    const double diameter[5] = {50, 50, 50, 60, 25};
+    const double length[5] = {27, 20, 47, 47, 0};
+    for (int k = 0; k < 5; ++k)
+        d.coils[static_cast<std::size_t>(k)] = {turns[k], diameter[k], length[k]};
+    d.frequencyMhz = 14.25;
+    d.c1MinPf = 50;
+    d.c1MaxPf = 1000;
+    d.c2MinPf = 25;
+    d.c2MaxPf = 320;
+    d.antennaR = 200;
+    d.antennaX = 0;
+    return d;
+}
+
+std::string roundTripText(double value) {
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string describe(const TunerDesign& d) {
+    // Appended piece by piece: GCC 12 warns (falsely) on chains of operator+.
+    std::string out;
+    auto put = [&out](std::initializer_list<std::string_view> pieces) {
+        for (std::string_view p : pieces) out.append(p);
+    };
+    for (std::size_t k = 0; k < d.coils.size(); ++k) {
+        const CoilGeometry& c = d.coils[k];
+        put({"L", std::to_string(k + 1), ": n=", roundTripText(c.turns),
+             " D=", roundTripText(c.diameterMm), " mm l=", roundTripText(c.lengthMm), " mm\n"});
+    }
+    put({"f=", roundTripText(d.frequencyMhz), " MHz\n"});
+    put({"C1=", roundTripText(d.c1MinPf), "..", roundTripText(d.c1MaxPf), " pF\n"});
+    put({"C2=C3=", roundTripText(d.c2MinPf), "..", roundTripText(d.c2MaxPf), " pF\n"});
+    put({"Z=", roundTripText(d.antennaR), std::signbit(d.antennaX) ? " - j" : " + j",
+         roundTripText(std::fabs(d.antennaX)), " ohm\n"});
+    return out;
+}
+
+std::ostream& operator<<(std::ostream& out, const TunerDesign& design) {
+    return out << describe(design);
+}
+
+}  // namespace tuner

@@ -1,0 +1,49 @@
+#pragma once
+// The tuner as a value: the five coils' geometry, the frequency, both
+// capacitor ranges and the antenna impedance, in the units the entries show
+// them (mm, MHz, pF, ohm). A design is what a run reads from the window, what
+// a design file holds and what an analysis takes; the conversion to the
+// working units of the calculation state happens once, in the analysis, with
+// the same operations as the window's run.
+
+#include <array>
+#include <iosfwd>
+#include <string>
+
+namespace tuner {
+
+struct CoilGeometry {
+    double turns = 0.0;
+    double diameterMm = 0.0;
+    double lengthMm = 0.0;
+
+    friend bool operator==(const CoilGeometry&, const CoilGeometry&) = default;
+};
+
+struct TunerDesign {
+    std::array<CoilGeometry, 5> coils{};  // L1 .. L5
+    double frequencyMhz = 0.0;
+    double c1MinPf = 0.0, c1MaxPf = 0.0;    // as typed: either may be the larger
+    double c2MinPf = 0.0, c2MaxPf = 0.0;    // C2 = C3
+    double antennaR = 0.0, antennaX = 0.0;  // ohm, at the tuner's antenna terminals
+
+    friend bool operator==(const TunerDesign&, const TunerDesign&) = default;
+};
+
+// The window's ties: L2 and L3 are sections of L1's winding and take its
+// diameter; the link L4 takes L3's length.
+void applyTies(TunerDesign& design);
+
+// The design the window's default entries show.
+TunerDesign defaultDesign();
+
+// One line per group, every number in its shortest text that reads back
+// exactly, e.g. "L1: n=4 D=50 mm l=27 mm".
+std::string describe(const TunerDesign& design);
+std::ostream& operator<<(std::ostream& out, const TunerDesign& design);
+
+// The shortest text that reads back to exactly `value`, with "." whatever
+// the locale ("14.25", "1e-07", "-0"). Not finite: "inf", "-inf", "nan".
+std::string roundTripText(double value);
+
+}  // namespace tuner
