@@ -8,7 +8,9 @@
 
 #include <array>
 #include <iosfwd>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace tuner {
 
@@ -28,6 +30,39 @@ struct TunerDesign {
     double antennaR = 0.0, antennaX = 0.0;  // ohm, at the tuner's antenna terminals
 
     friend bool operator==(const TunerDesign&, const TunerDesign&) = default;
+};
+
+// A feed line between the tuner and the antenna. Its matched loss in dB per
+// 100 m at f MHz is lossK1 * sqrt(f) + lossK2 * f.
+struct FeedLine {
+    std::string cable;  // the name of a known cable, or empty for a custom line
+    double impedanceOhm = 50.0;
+    double velocityFactor = 0.66;
+    double lengthM = 0.0;
+    double lossK1 = 0.0, lossK2 = 0.0;
+
+    friend bool operator==(const FeedLine&, const FeedLine&) = default;
+};
+
+// One load of the workbench: an antenna on a frequency, seen through an
+// optional feed line.
+struct LoadSpec {
+    std::string name;
+    double frequencyMhz = 0.0;
+    double antennaR = 0.0, antennaX = 0.0;  // ohm, at the antenna
+    std::optional<FeedLine> line;
+
+    friend bool operator==(const LoadSpec&, const LoadSpec&) = default;
+};
+
+// What a design file holds: the tuner, the power into it and the loads of
+// the workbench.
+struct DesignDocument {
+    TunerDesign design;
+    double powerW = 100.0;
+    std::vector<LoadSpec> loads;
+
+    friend bool operator==(const DesignDocument&, const DesignDocument&) = default;
 };
 
 // The window's ties: L2 and L3 are sections of L1's winding and take its
