@@ -135,7 +135,7 @@ std::string loadTableText(const std::vector<LoadSpec>& loads, const std::vector<
         const LoadSpec& load = loads[k];
         const RowAnalysis& row = rows[k];
         const RowFigures f = figuresAt(row, powerW, ratings);
-        const bool known = row.ok();
+        const bool known = row.ok() && row.match.has_value();
         // The impedance at the tuner is known once the line is through.
         const bool atTunerKnown =
             row.ok() || row.error == RowError::Analysis || row.error == RowError::NoSetting;
