@@ -27,10 +27,18 @@ std::optional<double> parsed(const QVariant& value) {
     return v;
 }
 
-// An input as typed back: exact enough to read back, "." whatever the locale.
+// An input as the editor offers it: the shortest text that reads back to the
+// very value, "." whatever the locale.
 QString exact(double v) {
     char buffer[40];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 10);
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return QString::fromLatin1(buffer, static_cast<int>(r.ptr - buffer));
+}
+
+// An input as the table shows it: up to 7 significant digits.
+QString shown(double v) {
+    char buffer[40];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 7);
     return QString::fromLatin1(buffer, static_cast<int>(r.ptr - buffer));
 }
 
@@ -206,8 +214,9 @@ QString rowErrorShown(const RowAnalysis& a) {
     return QString::fromStdString(rowErrorText(a));
 }
 
-QVariant LoadTableModel::display(const Row& r, int column) const {
+QVariant LoadTableModel::display(const Row& r, int column, bool editing) const {
     const LoadSpec& l = r.load;
+    const auto exact = [editing](double v) { return editing ? tuner::exact(v) : shown(v); };
     switch (column) {
         case Name:
             return QString::fromStdString(l.name);
@@ -282,8 +291,9 @@ QVariant LoadTableModel::data(const QModelIndex& index, int role) const {
     const int column = index.column();
     switch (role) {
         case Qt::DisplayRole:
+            return display(r, column, false);
         case Qt::EditRole:
-            return display(r, column);
+            return display(r, column, true);
         case Qt::TextAlignmentRole:
             return column == Name || column == Cable || column == Error || column == Limit ||
                            column == Over || column == Matched

@@ -112,7 +112,7 @@ class LoadTableModel : public QAbstractTableModel {
     void editRefused(const QString& why);
 
   private:
-    QVariant display(const Row& row, int column) const;
+    QVariant display(const Row& row, int column, bool editing) const;
     void rowChanged(int r);
 
     std::vector<Row> rows_;

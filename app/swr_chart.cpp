@@ -132,8 +132,9 @@ void SwrChart::paintEvent(QPaintEvent*) {
         if (k % 2 == 0) {
             p.setPen(palette().text().color());
             const QString label = number(lo + (hi - lo) * k / 10.0, 3);
-            p.drawText(QPointF(x - fm.horizontalAdvance(label) / 2.0, a.bottom() + fm.ascent() + 3),
-                       label);
+            const double w = fm.horizontalAdvance(label);
+            const double left = std::clamp(x - w / 2.0, 0.0, width() - w - 1.0);
+            p.drawText(QPointF(left, a.bottom() + fm.ascent() + 3), label);
         }
     }
     for (double s = 1.0; s <= kSwrTop + 1e-9; s += 0.5) {

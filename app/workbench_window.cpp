@@ -169,6 +169,10 @@ WorkbenchWindow::WorkbenchWindow(EntrySource& source, QWidget* parent)
                                                       rateCoils_, coilAmps_})
         settings->addWidget(w);
     settings->addStretch();
+    lineConstants_ = new QCheckBox(tr("Constantele liniilor"));
+    lineConstants_->setObjectName(QStringLiteral("lineConstants"));
+    lineConstants_->setToolTip(tr("Arata Z0, factorul de viteza, k1 si k2 ale fiecarei linii"));
+    settings->addWidget(lineConstants_);
     connect(power_, &QDoubleSpinBox::valueChanged, this, &WorkbenchWindow::settingsChanged);
     for (QDoubleSpinBox* s : {c1Volts_, c2Volts_, coilAmps_})
         connect(s, &QDoubleSpinBox::valueChanged, this, &WorkbenchWindow::settingsChanged);
@@ -181,6 +185,7 @@ WorkbenchWindow::WorkbenchWindow(EntrySource& source, QWidget* parent)
     table_->setModel(model_);
     table_->setItemDelegateForColumn(LoadTableModel::Cable, new CableDelegate(table_));
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -189,6 +194,22 @@ WorkbenchWindow::WorkbenchWindow(EntrySource& source, QWidget* parent)
             &WorkbenchWindow::selectionChanged);
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &WorkbenchWindow::updateActions);
+
+    // The line's constants take room; they show on demand, and by themselves
+    // when a custom line is chosen.
+    auto showLineConstants = [this](bool show) {
+        for (int c = LoadTableModel::LineZ0; c <= LoadTableModel::LineK2; ++c)
+            table_->setColumnHidden(c, !show);
+    };
+    showLineConstants(false);
+    connect(lineConstants_, &QCheckBox::toggled, this, showLineConstants);
+    connect(model_, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) {
+                for (int r = from.row(); r <= to.row(); ++r) {
+                    const auto& line = model_->row(r).load.line;
+                    if (line && line->cable.empty()) lineConstants_->setChecked(true);
+                }
+            });
 
     chart_ = new SwrChart;
     chart_->setObjectName(QStringLiteral("swrChart"));

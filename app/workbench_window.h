@@ -104,6 +104,7 @@ class WorkbenchWindow : public QWidget {
     QCheckBox* rateC1_ = nullptr;
     QCheckBox* rateC2_ = nullptr;
     QCheckBox* rateCoils_ = nullptr;
+    QCheckBox* lineConstants_ = nullptr;
     QDoubleSpinBox* c1Volts_ = nullptr;
     QDoubleSpinBox* c2Volts_ = nullptr;
     QDoubleSpinBox* coilAmps_ = nullptr;
