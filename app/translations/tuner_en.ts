@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>Impedanta la bornele de antena ale acordorului, dupa linie</source>
-        <translation>Impedance at the tuner's antenna terminals, after the line</translation>
+        <translation>Impedance at the tuner&apos;s antenna terminals, after the line</translation>
     </message>
     <message>
         <source>Capatul domeniului care opreste cautarea, cand nu exista adaptare</source>
@@ -25,7 +25,7 @@
     </message>
     <message>
         <source>Puterea pierduta in bobinele acordorului, la puterea aleasa</source>
-        <translation>Power lost in the tuner's coils at the chosen power</translation>
+        <translation>Power lost in the tuner&apos;s coils at the chosen power</translation>
     </message>
     <message>
         <source>Pierderile liniei cu dezadaptarea: puterea intrata in linie fata de cea ajunsa la antena</source>
@@ -351,7 +351,7 @@
     </message>
     <message>
         <source>CSV de la un analizor de antena sau fisier Touchstone .s1p</source>
-        <translation>An antenna analyzer's CSV or a Touchstone .s1p file</translation>
+        <translation>An antenna analyzer&apos;s CSV or a Touchstone .s1p file</translation>
     </message>
     <message>
         <source>Copiaza TSV</source>
@@ -367,7 +367,7 @@
     </message>
     <message>
         <source>Frecventa randului si impedanta la acordor in fereastra principala, apoi calculul acolo</source>
-        <translation>The row's frequency and impedance at the tuner into the main window, then the calculation there</translation>
+        <translation>The row&apos;s frequency and impedance at the tuner into the main window, then the calculation there</translation>
     </message>
     <message>
         <source>Putere:</source>
@@ -399,7 +399,7 @@
     </message>
     <message>
         <source>Intrarile ferestrei principale nu se pot citi: %1</source>
-        <translation>The main window's entries cannot be read: %1</translation>
+        <translation>The main window&apos;s entries cannot be read: %1</translation>
     </message>
     <message>
         <source>Actualizat: %1 randuri</source>
@@ -496,6 +496,14 @@
     <message>
         <source>Aplicat in fereastra principala: %1</source>
         <translation>Applied in the main window: %1</translation>
+    </message>
+    <message>
+        <source>Constantele liniilor</source>
+        <translation>Line constants</translation>
+    </message>
+    <message>
+        <source>Arata Z0, factorul de viteza, k1 si k2 ale fiecarei linii</source>
+        <translation>Shows each line's Z0, velocity factor, k1 and k2</translation>
     </message>
 </context>
 </TS>
