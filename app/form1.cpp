@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QWheelEvent>
 #include <QWindow>
@@ -22,7 +23,9 @@
 #include <exception>
 
 #include "app/design_layout.h"
+#include "app/entry_source.h"
 #include "app/schematic.h"
+#include "app/workbench_window.h"
 #include "run/grid_table.h"
 #include "ui_form1.h"
 
@@ -98,6 +101,18 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
     plotMenu_->addAction(QStringLiteral("Copiaza tabelul valorilor"), this, &TForm1::copyPlotTable);
     plotMenu_->addAction(QStringLiteral("Copiaza imaginea graficului"), this,
                          &TForm1::copyPlotImage);
+
+    auto* workbenchKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this);
+    connect(workbenchKey, &QShortcut::activated, this, &TForm1::openWorkbench);
+}
+
+void TForm1::openWorkbench() {
+    // A window of its own that closes with this one; it reads the entries
+    // and changes them only through its "Aplica".
+    if (workbench_ == nullptr) workbench_ = new WorkbenchWindow(*new FormEntrySource(*this), this);
+    workbench_->show();
+    workbench_->raise();
+    workbench_->activateWindow();
 }
 
 TForm1::~TForm1() = default;

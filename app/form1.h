@@ -25,6 +25,8 @@ class TForm1;
 
 namespace tuner {
 
+class WorkbenchWindow;
+
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -51,6 +53,9 @@ class TForm1 : public QWidget {
     // picture, onto the clipboard.
     void copyPlotTable();
     void copyPlotImage();
+    // Opens (or raises) the "Analiza pe benzi" window on this window's
+    // entries (Ctrl+B).
+    void openWorkbench();
 
   protected:
     // The mouse-down handlers of the view controls; also keeps the keyboard
@@ -94,7 +99,8 @@ class TForm1 : public QWidget {
     std::unique_ptr<QMenu> plotMenu_;
     // The controls that fill their rectangles: the surface under them never shows.
     std::vector<const QWidget*> opaqueControls_;
-    qreal schematicRatio_ = 0.0;  // the pixel ratio Image1's picture was drawn at
+    qreal schematicRatio_ = 0.0;            // the pixel ratio Image1's picture was drawn at
+    WorkbenchWindow* workbench_ = nullptr;  // made on first use; a window of its own
 };
 
 }  // namespace tuner

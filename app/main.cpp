@@ -3,14 +3,17 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLocale>
 
 #include "app/form1.h"
+#include "app/translations.h"
 
 int main() {
     int argc = 1;
     char name[] = "tuner";
     char* argv[] = {name, nullptr};
     QApplication application(argc, argv);
+    tuner::installTranslations(application, QLocale::system());
     // The icon of the desktop entry, in every size it is drawn in; the desktop
     // file name lets a Wayland compositor match the window to that entry.
     QIcon icon;

@@ -8,8 +8,8 @@
 #   common, entry <- plot
 #   common, entry, network <- match
 #   common, entry, coils, network, sweep, match <- model
-#   common, entry, coils, network, sweep, match, model <- coverage
-#   all of them but coverage <- run
+#   common, entry, coils, network, sweep, match, model <- coverage, loads
+#   all of them but coverage and loads <- run
 #   all of them <- app (the Qt window)
 
 set(uses_common "")
@@ -21,9 +21,10 @@ set(uses_plot common entry)
 set(uses_match common entry network)
 set(uses_model common entry coils network sweep match)
 set(uses_coverage common entry coils network sweep match model)
+set(uses_loads common entry coils network sweep match model)
 set(uses_run common entry coils network sweep plot match model)
-set(uses_app common entry coils network sweep plot match model coverage run)
-set(tuner_folders common entry coils network sweep plot match model coverage run app)
+set(uses_app common entry coils network sweep plot match model coverage loads run)
+set(tuner_folders common entry coils network sweep plot match model coverage loads run app)
 
 # Headers that only their own folder includes.
 set(tuner_private_headers network/mesh_kernels.h coverage/parallel.h)

@@ -290,7 +290,7 @@ bool isMatch(double reflection) {
 // ---- What the parts endure -----------------------------------------------
 
 constexpr double kMu0 = 4.0 * std::numbers::pi * 1e-7;
-constexpr double kRatedPower = 100.0;  // W into the tuner
+constexpr double kRatedPower = kStressPowerW;  // W into the tuner
 
 struct Powers {
     double input, antenna, losses;
@@ -406,7 +406,20 @@ TStress tunerStress(const TCircuitState& state, double c1, double c2) {
     std::array<double, 5> rf = state.windingR;
     for (double& r : rf) r = fp::mul(r, t.skinFactor);
     const BranchCurrents xRf = solveBranchCurrents(state, c1, c2, rf);
-    t.efficiencyRf = efficiencyPercent(powersOf(xRf, rf, state.antennaR));
+    const Powers pRf = powersOf(xRf, rf, state.antennaR);
+    t.efficiencyRf = efficiencyPercent(pRf);
+
+    // The phasors are RMS at the 70 V source; currents scale with the square
+    // root of the power, dissipations with the power. Plain arithmetic: these
+    // figures never fail a stress that the efficiencies and voltages allow.
+    const double rfPowerScale = kRatedPower / pRf.input;  // input > 0, checked above
+    const double rfCurrentScale = std::sqrt(rfPowerScale);
+    const std::array<std::complex<double>, 5> throughCoil = {xRf[0], xRf[1], xRf[2], xRf[4],
+                                                             xRf[4]};
+    for (std::size_t k = 0; k < 5; ++k) {
+        t.coilAmps[k] = std::abs(throughCoil[k]) * rfCurrentScale;
+        t.coilWatts[k] = std::norm(throughCoil[k]) * rf[k] * rfPowerScale;
+    }
 
     // |V| = |I| / (w C) across each capacitor, scaled from the 70 V source to
     // 100 W into the tuner, as a peak value.

@@ -36,6 +36,9 @@ struct TMatch {
 // nothing.
 TMatch findMatch(const TCircuitState& state);
 
+// The power every figure of TStress is scaled to: W into the tuner.
+constexpr double kStressPowerW = 100.0;
+
 // What the tuner endures at one setting with 100 W into it.
 struct TStress {
     double inputPower = 0.0;            // W, Re(70 V * conj(I)) at the 70 V source
@@ -45,6 +48,12 @@ struct TStress {
     double efficiencyRf = 0.0;          // %, with those raised by the skin effect
     double skinFactor = 1.0;            // the factor on every winding resistance
     std::array<double, 3> peakVolts{};  // V across C1, C2, C3 at 100 W input
+    // Each coil at 100 W input, with the skin effect (the solution behind
+    // efficiencyRf): the RMS current through L1 .. L5 in A (L4 and L5 carry
+    // the antenna loop's) and the power its winding dissipates in W. The
+    // dissipations add up to 100 W - efficiencyRf % of it.
+    std::array<double, 5> coilAmps{};
+    std::array<double, 5> coilWatts{};
 };
 
 // Solves every branch current at (c1, c2), once with the program's winding

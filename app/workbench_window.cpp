@@ -1,0 +1,586 @@
+#include "app/workbench_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "app/entry_source.h"
+#include "app/load_table_model.h"
+#include "app/swr_chart.h"
+#include "common/fp.h"
+#include "loads/bandwidth.h"
+#include "loads/cables.h"
+#include "loads/readers.h"
+#include "loads/table.h"
+#include "model/entries.h"
+
+namespace tuner {
+
+namespace {
+
+// The Cable column is edited with a list of the cables.
+class CableDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex&) const override {
+        auto* combo = new QComboBox(parent);
+        combo->addItems(LoadTableModel::cableChoices());
+        return combo;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* combo = static_cast<QComboBox*>(editor);
+        combo->setCurrentText(index.data(Qt::EditRole).toString());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        model->setData(index, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
+    }
+};
+
+QString readErrorShown(const ReadError& e) {
+    QString where;
+    if (e.line > 0) where = WorkbenchWindow::tr("linia %1").arg(e.line);
+    if (e.column > 0) where += WorkbenchWindow::tr(", valoarea %1").arg(e.column);
+    if (!where.isEmpty()) where += QStringLiteral(": ");
+    const QString found = e.found.empty()
+                              ? QString()
+                              : QStringLiteral(" \"%1\"").arg(QString::fromStdString(e.found));
+    switch (e.kind) {
+        case ReadErrorKind::None:
+            return {};
+        case ReadErrorKind::TooLarge:
+            return WorkbenchWindow::tr("textul are peste 16 MiB");
+        case ReadErrorKind::TooManyRows:
+            return where + WorkbenchWindow::tr("mai mult de %1 randuri").arg(kMaxReadRows);
+        case ReadErrorKind::NoRows:
+            return WorkbenchWindow::tr("nu contine niciun rand de date");
+        case ReadErrorKind::FieldCount:
+            return where + WorkbenchWindow::tr("alt numar de valori decat se asteapta:") + found;
+        case ReadErrorKind::NotANumber:
+            return where + WorkbenchWindow::tr("nu este un numar:") + found;
+        case ReadErrorKind::NotFinite:
+            return where + WorkbenchWindow::tr("valoare care nu este finita:") + found;
+        case ReadErrorKind::FrequencyNotPositive:
+            return where + WorkbenchWindow::tr("frecventa trebuie sa fie peste zero:") + found;
+        case ReadErrorKind::NoColumns:
+            return where +
+                   WorkbenchWindow::tr("antetul nu numeste coloanele de frecventa, R si X:") +
+                   found;
+        case ReadErrorKind::BadOption:
+            return where + WorkbenchWindow::tr("optiune necunoscuta:") + found;
+        case ReadErrorKind::NotOnePort:
+            return where + WorkbenchWindow::tr("nu sunt date S, Z sau Y ale unui singur port:") +
+                   found;
+        case ReadErrorKind::BadKeyword:
+            return where + WorkbenchWindow::tr("cuvant cheie necunoscut:") + found;
+    }
+    return {};
+}
+
+QDoubleSpinBox* spin(double min, double max, double value, int decimals, const QString& suffix) {
+    auto* s = new QDoubleSpinBox;
+    s->setRange(min, max);
+    s->setDecimals(decimals);
+    s->setValue(value);
+    s->setSuffix(suffix);
+    s->setKeyboardTracking(false);
+    return s;
+}
+
+}  // namespace
+
+WorkbenchWindow::WorkbenchWindow(EntrySource& source, QWidget* parent)
+    : QWidget(parent, Qt::Window), source_(source), engine_(std::make_unique<LoadEngine>()) {
+    setObjectName(QStringLiteral("WorkbenchWindow"));
+    setWindowTitle(tr("Analiza pe benzi"));
+    report_ = [this](const QString& title, const QString& text) {
+        QMessageBox::warning(this, title, text);
+    };
+    model_ = new LoadTableModel(this);
+
+    // Row actions.
+    auto* actions = new QHBoxLayout;
+    auto button = [&](const QString& text, const char* name, void (WorkbenchWindow::*slot)(),
+                      const QString& tip = {}) {
+        auto* b = new QPushButton(text);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(tip);
+        connect(b, &QPushButton::clicked, this, slot);
+        actions->addWidget(b);
+        return b;
+    };
+    button(tr("Adauga"), "addRow", &WorkbenchWindow::addRow);
+    button(tr("Duplica"), "duplicateRow", &WorkbenchWindow::duplicateRow);
+    button(tr("Sterge"), "removeRows", &WorkbenchWindow::removeRows);
+    button(tr("Sus"), "moveUp", &WorkbenchWindow::moveUp);
+    button(tr("Jos"), "moveDown", &WorkbenchWindow::moveDown);
+    button(tr("Lipeste"), "pasteRows", &WorkbenchWindow::pasteRows,
+           tr("Randuri dintr-un tabel: nume, f (MHz), R, X separate prin Tab"));
+    button(tr("Importa..."), "importFile", &WorkbenchWindow::importFile,
+           tr("CSV de la un analizor de antena sau fisier Touchstone .s1p"));
+    copy_ = button(tr("Copiaza TSV"), "copyTable", &WorkbenchWindow::copyTable);
+    export_ = button(tr("Exporta CSV..."), "exportCsv", &WorkbenchWindow::exportCsv);
+    actions->addStretch();
+    apply_ = button(tr("Aplica"), "apply", &WorkbenchWindow::applySelected,
+                    tr("Frecventa randului si impedanta la acordor in fereastra principala, "
+                       "apoi calculul acolo"));
+
+    // Settings: the power and the optional ratings.
+    auto* settings = new QHBoxLayout;
+    settings->addWidget(new QLabel(tr("Putere:")));
+    power_ = spin(0.001, 1e6, 100, 1, tr(" W"));
+    power_->setObjectName(QStringLiteral("power"));
+    settings->addWidget(power_);
+    settings->addSpacing(16);
+    rateC1_ = new QCheckBox(tr("Uvarf C1 max:"));
+    c1Volts_ = spin(1, 1e6, 2000, 0, tr(" V"));
+    rateC2_ = new QCheckBox(tr("Uvarf C2=C3 max:"));
+    c2Volts_ = spin(1, 1e6, 2000, 0, tr(" V"));
+    rateCoils_ = new QCheckBox(tr("I bobine max:"));
+    coilAmps_ = spin(0.01, 1e4, 10, 2, tr(" A"));
+    rateC1_->setObjectName(QStringLiteral("rateC1"));
+    c1Volts_->setObjectName(QStringLiteral("c1Volts"));
+    rateC2_->setObjectName(QStringLiteral("rateC2"));
+    c2Volts_->setObjectName(QStringLiteral("c2Volts"));
+    rateCoils_->setObjectName(QStringLiteral("rateCoils"));
+    coilAmps_->setObjectName(QStringLiteral("coilAmps"));
+    for (QWidget* w : std::initializer_list<QWidget*>{rateC1_, c1Volts_, rateC2_, c2Volts_,
+                                                      rateCoils_, coilAmps_})
+        settings->addWidget(w);
+    settings->addStretch();
+    lineConstants_ = new QCheckBox(tr("Constantele liniilor"));
+    lineConstants_->setObjectName(QStringLiteral("lineConstants"));
+    lineConstants_->setToolTip(tr("Arata Z0, factorul de viteza, k1 si k2 ale fiecarei linii"));
+    settings->addWidget(lineConstants_);
+    connect(power_, &QDoubleSpinBox::valueChanged, this, &WorkbenchWindow::settingsChanged);
+    for (QDoubleSpinBox* s : {c1Volts_, c2Volts_, coilAmps_})
+        connect(s, &QDoubleSpinBox::valueChanged, this, &WorkbenchWindow::settingsChanged);
+    for (QCheckBox* c : {rateC1_, rateC2_, rateCoils_})
+        connect(c, &QCheckBox::toggled, this, &WorkbenchWindow::settingsChanged);
+
+    // The table.
+    table_ = new QTableView;
+    table_->setObjectName(QStringLiteral("loadTable"));
+    table_->setModel(model_);
+    table_->setItemDelegateForColumn(LoadTableModel::Cable, new CableDelegate(table_));
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &WorkbenchWindow::selectionChanged);
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &WorkbenchWindow::updateActions);
+
+    // The line's constants take room; they show on demand, and by themselves
+    // when a custom line is chosen.
+    auto showLineConstants = [this](bool show) {
+        for (int c = LoadTableModel::LineZ0; c <= LoadTableModel::LineK2; ++c)
+            table_->setColumnHidden(c, !show);
+    };
+    showLineConstants(false);
+    connect(lineConstants_, &QCheckBox::toggled, this, showLineConstants);
+    connect(model_, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) {
+                for (int r = from.row(); r <= to.row(); ++r) {
+                    const auto& line = model_->row(r).load.line;
+                    if (line && line->cable.empty()) lineConstants_->setChecked(true);
+                }
+            });
+
+    chart_ = new SwrChart;
+    chart_->setObjectName(QStringLiteral("swrChart"));
+
+    auto* splitter = new QSplitter(Qt::Vertical);
+    splitter->addWidget(table_);
+    splitter->addWidget(chart_);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+
+    status_ = new QLabel;
+    status_->setObjectName(QStringLiteral("status"));
+    progress_ = new QProgressBar;
+    progress_->setMaximumWidth(200);
+    progress_->setVisible(false);
+    auto* statusLine = new QHBoxLayout;
+    statusLine->addWidget(status_, 1);
+    statusLine->addWidget(progress_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(actions);
+    layout->addLayout(settings);
+    layout->addWidget(splitter, 1);
+    layout->addLayout(statusLine);
+
+    auto* paste = new QShortcut(QKeySequence::Paste, table_);
+    paste->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(paste, &QShortcut::activated, this, &WorkbenchWindow::pasteRows);
+    auto* remove = new QShortcut(QKeySequence::Delete, table_);
+    remove->setContext(Qt::WidgetShortcut);
+    connect(remove, &QShortcut::activated, this, &WorkbenchWindow::removeRows);
+
+    connect(&source_, &EntrySource::entriesChanged, this, &WorkbenchWindow::scheduleRecalculation);
+    connect(model_, &LoadTableModel::loadsEdited, this, [this] {
+        scheduleRecalculation();
+        updateActions();
+        emit documentChanged();
+    });
+    connect(model_, &LoadTableModel::editRefused, this, &WorkbenchWindow::showStatus);
+
+    resize(1100, 640);
+    setLoads({}, 100.0);
+}
+
+WorkbenchWindow::~WorkbenchWindow() {
+    // The workers go first: none may hand a row to a window being taken apart.
+    engine_.reset();
+}
+
+std::optional<TunerDesign> WorkbenchWindow::readDesign(QString& why) const {
+    EntryTexts texts = source_.entryTexts();
+    try {
+        return normaliseEntries(texts);
+    } catch (const FloatError& e) {
+        why = QString::fromLatin1(e.what());
+        return std::nullopt;
+    }
+}
+
+void WorkbenchWindow::setLoads(const std::vector<LoadSpec>& loads, double powerW) {
+    if (loads.empty()) {
+        QString why;
+        const TunerDesign design = readDesign(why).value_or(defaultDesign());
+        model_->setLoads(defaultLoads(design));
+    } else {
+        model_->setLoads(loads);
+    }
+    power_->setValue(powerW);
+    model_->setPower(power_->value());
+    if (model_->rowCount() > 0) table_->selectRow(0);
+}
+
+std::vector<LoadSpec> WorkbenchWindow::loads() const {
+    return model_->loads();
+}
+
+double WorkbenchWindow::powerW() const {
+    return power_->value();
+}
+
+bool WorkbenchWindow::upToDate() const {
+    return !scheduled_ && !model_->anyStale();
+}
+
+QString WorkbenchWindow::statusText() const {
+    return status_->text();
+}
+
+void WorkbenchWindow::showStatus(const QString& text) {
+    status_->setText(text);
+}
+
+void WorkbenchWindow::message(const QString& title, const QString& text) {
+    showStatus(text);
+    if (report_) report_(title, text);
+}
+
+void WorkbenchWindow::scheduleRecalculation() {
+    if (scheduled_) return;
+    scheduled_ = true;
+    // Every change of one pass of the event loop in one recalculation.
+    QMetaObject::invokeMethod(this, &WorkbenchWindow::recalculate, Qt::QueuedConnection);
+}
+
+void WorkbenchWindow::recalculate() {
+    scheduled_ = false;
+    QString why;
+    const std::optional<TunerDesign> design = readDesign(why);
+    if (!design) {
+        engine_->cancel();
+        ++generation_;
+        design_.reset();
+        model_->markAllStale();
+        progress_->setVisible(false);
+        showStatus(tr("Intrarile ferestrei principale nu se pot citi: %1").arg(why));
+        updateActions();
+        return;
+    }
+    if (design != design_) {
+        design_ = design;
+        model_->markAllStale();
+    }
+    std::vector<RowJob> jobs = model_->staleJobs();
+    if (jobs.empty()) {
+        progress_->setVisible(false);
+        showStatus(tr("Actualizat: %1 randuri").arg(model_->rowCount()));
+        updateActions();
+        updateChart();
+        emit recalculated();
+        return;
+    }
+    const int total = static_cast<int>(jobs.size());
+    // Handed to the window's thread. The engine ends before the window does
+    // (see the destructor), and Qt drops calls queued for a window that is gone.
+    generation_ = engine_->submit(
+        *design_, std::move(jobs),
+        [this](std::uint64_t g, std::uint64_t id, const RowAnalysis& a) {
+            QMetaObject::invokeMethod(
+                this, [this, g, id, a] { rowArrived(g, id, a); }, Qt::QueuedConnection);
+        },
+        [this](std::uint64_t g, int done, int all) {
+            QMetaObject::invokeMethod(
+                this, [this, g, done, all] { progressArrived(g, done, all); },
+                Qt::QueuedConnection);
+        });
+    progress_->setRange(0, total);
+    progress_->setValue(0);
+    progress_->setVisible(total > 1);
+    showStatus(tr("Recalculare: 0 din %1").arg(total));
+    updateActions();
+}
+
+void WorkbenchWindow::rowArrived(std::uint64_t generation, std::uint64_t id,
+                                 const RowAnalysis& analysis) {
+    if (generation != generation_) return;  // a newer recalculation holds this row
+    if (!model_->setAnalysis(id, analysis)) return;
+    if (model_->rowOfId(id) == currentRow()) updateChart();
+    if (!model_->anyStale()) {
+        progress_->setVisible(false);
+        showStatus(tr("Actualizat: %1 randuri").arg(model_->rowCount()));
+        updateActions();
+        emit recalculated();
+    }
+}
+
+void WorkbenchWindow::progressArrived(std::uint64_t generation, int done, int total) {
+    if (generation != generation_ || !model_->anyStale()) return;
+    progress_->setRange(0, total);
+    progress_->setValue(done);
+    showStatus(tr("Recalculare: %1 din %2").arg(done).arg(total));
+}
+
+void WorkbenchWindow::settingsChanged() {
+    const double before = model_->power();
+    model_->setPower(power_->value());
+    Ratings r;
+    if (rateC1_->isChecked()) r.c1PeakV = c1Volts_->value();
+    if (rateC2_->isChecked()) r.c2PeakV = c2Volts_->value();
+    if (rateCoils_->isChecked()) r.coilRmsA = coilAmps_->value();
+    c1Volts_->setEnabled(rateC1_->isChecked());
+    c2Volts_->setEnabled(rateC2_->isChecked());
+    coilAmps_->setEnabled(rateCoils_->isChecked());
+    model_->setRatings(r);
+    if (model_->power() != before) emit documentChanged();
+}
+
+int WorkbenchWindow::currentRow() const {
+    const QModelIndex i = table_->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+std::vector<int> WorkbenchWindow::selectedRows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& i : table_->selectionModel()->selectedRows()) rows.push_back(i.row());
+    if (rows.empty() && currentRow() >= 0) rows.push_back(currentRow());
+    return rows;
+}
+
+void WorkbenchWindow::selectionChanged() {
+    updateChart();
+    updateActions();
+}
+
+void WorkbenchWindow::updateActions() {
+    const bool rows = model_->rowCount() > 0;
+    const bool current = currentRow() >= 0;
+    const bool ready = rows && !model_->anyStale() && design_.has_value();
+    copy_->setEnabled(ready);
+    export_->setEnabled(ready);
+    apply_->setEnabled(current);
+    for (const char* name : {"duplicateRow", "removeRows", "moveUp", "moveDown"})
+        if (auto* b = findChild<QPushButton*>(QString::fromLatin1(name))) b->setEnabled(current);
+}
+
+void WorkbenchWindow::updateChart() {
+    const int r = currentRow();
+    if (r < 0) {
+        chart_->clear(tr("Alegeti un rand"));
+        return;
+    }
+    const LoadTableModel::Row& row = model_->row(r);
+    if (row.stale) return;  // its curve follows with its figures
+    if (!design_ || !row.analysis || !row.analysis->ok() || !row.analysis->match) {
+        chart_->clear(tr("Randul nu are cifre"));
+        return;
+    }
+    const SwrCurve curve =
+        swrOverFrequency(*design_, row.load, row.analysis->match->c1, row.analysis->match->c2);
+    chart_->setCurve(curve, QString::fromStdString(row.load.name), row.load.line.has_value());
+}
+
+void WorkbenchWindow::addRow() {
+    const int r = currentRow();
+    LoadSpec l;
+    if (r >= 0) {
+        l = model_->row(r).load;
+        l.name.clear();
+    } else {
+        QString why;
+        const TunerDesign d = readDesign(why).value_or(defaultDesign());
+        l.frequencyMhz = d.frequencyMhz;
+        l.antennaR = d.antennaR;
+        l.antennaX = d.antennaX;
+    }
+    l.name = tr("Sarcina %1").arg(model_->rowCount() + 1).toStdString();
+    const int at = r >= 0 ? r + 1 : model_->rowCount();
+    model_->insertLoads(at, {l});
+    table_->selectRow(at);
+}
+
+void WorkbenchWindow::duplicateRow() {
+    const int r = currentRow();
+    if (r < 0) return;
+    model_->duplicateRow(r);
+    table_->selectRow(r + 1);
+}
+
+void WorkbenchWindow::removeRows() {
+    const std::vector<int> rows = selectedRows();
+    if (rows.empty()) return;
+    const int first = *std::min_element(rows.begin(), rows.end());
+    model_->removeRows(rows);
+    if (model_->rowCount() > 0) table_->selectRow(std::min(first, model_->rowCount() - 1));
+    updateChart();
+}
+
+void WorkbenchWindow::moveUp() {
+    const int r = currentRow();
+    if (r <= 0) return;
+    model_->moveRow(r, r - 1);
+    table_->selectRow(r - 1);
+}
+
+void WorkbenchWindow::moveDown() {
+    const int r = currentRow();
+    if (r < 0 || r + 1 >= model_->rowCount()) return;
+    model_->moveRow(r, r + 1);
+    table_->selectRow(r + 1);
+}
+
+void WorkbenchWindow::pasteRows() {
+    const QString text = QApplication::clipboard()->text();
+    const ReadResult read = readPastedRows(text.toStdString());
+    if (!read.ok()) {
+        message(tr("Lipire"), tr("Textul lipit: %1").arg(readErrorShown(read.error)));
+        return;
+    }
+    const int at = currentRow() >= 0 ? currentRow() + 1 : model_->rowCount();
+    model_->insertLoads(at, read.rows);
+    table_->selectRow(at);
+    showStatus(tr("Lipite: %1 randuri").arg(read.rows.size()));
+}
+
+void WorkbenchWindow::importFile() {
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("Importa sarcini"), QString(),
+        tr("Analizor sau Touchstone (*.csv *.txt *.s1p);;Toate fisierele (*)"));
+    if (!path.isEmpty()) importFrom(path);
+}
+
+bool WorkbenchWindow::importFrom(const QString& path) {
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    if (info.exists() && info.size() > static_cast<qint64>(kMaxReadBytes)) {
+        message(tr("Import"), tr("%1: fisierul are peste 16 MiB").arg(name));
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        message(tr("Import"), tr("%1: nu se poate citi (%2)").arg(name, file.errorString()));
+        return false;
+    }
+    const QByteArray bytes = file.read(static_cast<qint64>(kMaxReadBytes) + 1);
+    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const std::string prefix = info.completeBaseName().toStdString();
+    const ReadResult read = info.suffix().compare(QStringLiteral("s1p"), Qt::CaseInsensitive) == 0
+                                ? readTouchstone(text, prefix)
+                                : readAnalyzerCsv(text, prefix);
+    if (!read.ok()) {
+        message(tr("Import"), tr("%1: %2").arg(name, readErrorShown(read.error)));
+        return false;
+    }
+    const int at = model_->rowCount();
+    model_->insertLoads(at, read.rows);
+    table_->selectRow(at);
+    showStatus(tr("Importate din %1: %2 randuri").arg(name).arg(read.rows.size()));
+    return true;
+}
+
+void WorkbenchWindow::copyTable() {
+    if (!copy_->isEnabled()) return;
+    QApplication::clipboard()->setText(QString::fromStdString(model_->tableText('\t')));
+    showStatus(tr("Tabelul a fost copiat"));
+}
+
+void WorkbenchWindow::exportCsv() {
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("Exporta CSV"), QString(), tr("CSV (*.csv)"));
+    if (!path.isEmpty()) exportCsvTo(path);
+}
+
+bool WorkbenchWindow::exportCsvTo(const QString& path) {
+    if (!export_->isEnabled()) return false;
+    QSaveFile file(path);
+    const std::string text = model_->tableText(',');
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) !=
+            static_cast<qint64>(text.size()) ||
+        !file.commit()) {
+        message(
+            tr("Export"),
+            tr("%1: nu se poate scrie (%2)").arg(QFileInfo(path).fileName(), file.errorString()));
+        return false;
+    }
+    showStatus(tr("Exportat in %1").arg(QFileInfo(path).fileName()));
+    return true;
+}
+
+void WorkbenchWindow::applySelected() {
+    const int r = currentRow();
+    if (r < 0) return;
+    const LoadSpec& l = model_->row(r).load;
+    const std::complex<double> antenna(l.antennaR, l.antennaX);
+    const std::complex<double> z =
+        l.line ? impedanceAtTuner(*l.line, l.frequencyMhz, antenna) : antenna;
+    if (!(l.frequencyMhz > 0) || !std::isfinite(z.real()) || !std::isfinite(z.imag())) {
+        message(tr("Aplica"), tr("Randul nu are o impedanta la acordor"));
+        return;
+    }
+    source_.applyLoad(l.frequencyMhz, z.real(), z.imag());
+    showStatus(tr("Aplicat in fereastra principala: %1").arg(QString::fromStdString(l.name)));
+}
+
+}  // namespace tuner

@@ -1,0 +1,123 @@
+#pragma once
+// "Analiza pe benzi": the tuner of the main window's entries against a table
+// of loads, every row recalculated on worker threads whenever a row, a
+// setting or an entry changes. The window never blocks: rows being
+// recalculated are greyed until their new figures arrive. It changes the
+// main window only through "Aplica".
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "loads/engine.h"
+#include "model/design.h"
+
+class QCheckBox;
+class QDoubleSpinBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+
+namespace tuner {
+
+class EntrySource;
+class LoadTableModel;
+class SwrChart;
+
+class WorkbenchWindow : public QWidget {
+    Q_OBJECT
+
+  public:
+    // A window of its own, over `parent` where given (it closes with it).
+    explicit WorkbenchWindow(EntrySource& source, QWidget* parent = nullptr);
+    ~WorkbenchWindow() override;
+
+    // The loads and the power a design file keeps; no loads gives the nine
+    // default bands with the entries' antenna impedance.
+    void setLoads(const std::vector<LoadSpec>& loads, double powerW);
+    std::vector<LoadSpec> loads() const;
+    double powerW() const;
+
+    LoadTableModel& model() { return *model_; }
+    QTableView& table() { return *table_; }
+    SwrChart& chart() { return *chart_; }
+    // Whether every row shows the figures of its present load and design.
+    bool upToDate() const;
+    // The last message shown in the status line.
+    QString statusText() const;
+
+    // Receives messages that would open a box (bad paste or file); tests put
+    // their own here.
+    using MessageReporter = std::function<void(const QString& title, const QString& text)>;
+    void setMessageReporter(MessageReporter reporter) { report_ = std::move(reporter); }
+
+  public slots:
+    void addRow();
+    void duplicateRow();
+    void removeRows();
+    void moveUp();
+    void moveDown();
+    void pasteRows();
+    void importFile();
+    // Reads a CSV or .s1p file into new rows; says what is wrong instead.
+    bool importFrom(const QString& path);
+    void copyTable();
+    void exportCsv();
+    bool exportCsvTo(const QString& path);
+    // The selected row's frequency and impedance at the tuner into the main
+    // window's entries, and a run there.
+    void applySelected();
+
+  signals:
+    // The loads or the power changed (for a design file's modified mark).
+    void documentChanged();
+    // Every row shows its present figures.
+    void recalculated();
+
+  private slots:
+    void scheduleRecalculation();
+    void recalculate();
+    void rowArrived(std::uint64_t generation, std::uint64_t id, const RowAnalysis& analysis);
+    void progressArrived(std::uint64_t generation, int done, int total);
+    void settingsChanged();
+    void selectionChanged();
+
+  private:
+    int currentRow() const;
+    std::vector<int> selectedRows() const;
+    void showStatus(const QString& text);
+    void message(const QString& title, const QString& text);
+    void updateActions();
+    void updateChart();
+    std::optional<TunerDesign> readDesign(QString& why) const;
+
+    EntrySource& source_;
+    std::unique_ptr<LoadEngine> engine_;
+    LoadTableModel* model_ = nullptr;
+    QTableView* table_ = nullptr;
+    SwrChart* chart_ = nullptr;
+    QDoubleSpinBox* power_ = nullptr;
+    QCheckBox* rateC1_ = nullptr;
+    QCheckBox* rateC2_ = nullptr;
+    QCheckBox* rateCoils_ = nullptr;
+    QCheckBox* lineConstants_ = nullptr;
+    QDoubleSpinBox* c1Volts_ = nullptr;
+    QDoubleSpinBox* c2Volts_ = nullptr;
+    QDoubleSpinBox* coilAmps_ = nullptr;
+    QLabel* status_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QPushButton* copy_ = nullptr;
+    QPushButton* export_ = nullptr;
+    QPushButton* apply_ = nullptr;
+    MessageReporter report_;
+
+    std::optional<TunerDesign> design_;  // the design the rows were analysed for
+    std::uint64_t generation_ = 0;       // the newest recalculation
+    bool scheduled_ = false;
+};
+
+}  // namespace tuner

@@ -1,0 +1,189 @@
+#include "loads/table.h"
+
+#include <charconv>
+#include <cmath>
+#include <ostream>
+
+#include "loads/engine.h"
+
+namespace tuner {
+
+namespace {
+
+struct Band {
+    const char* name;
+    double centreMhz;
+};
+constexpr Band kBands[] = {
+    {"160 m", 1.9},   {"80 m", 3.65},   {"40 m", 7.1},   {"30 m", 10.125}, {"20 m", 14.175},
+    {"17 m", 18.118}, {"15 m", 21.225}, {"12 m", 24.94}, {"10 m", 28.5},
+};
+
+std::string number(double v) {
+    if (std::isnan(v)) return "";
+    if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
+    char buffer[40];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 10);
+    return std::string(buffer, r.ptr);
+}
+
+std::string field(const std::string& text, char separator) {
+    if (separator != ',') {
+        std::string flat = text;
+        for (char& c : flat)
+            if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+        return flat;
+    }
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+const char* stepName(AnalysisStep step) {
+    switch (step) {
+        case AnalysisStep::Geometry:
+            return "geometrie";
+        case AnalysisStep::SelfInductances:
+            return "inductante proprii";
+        case AnalysisStep::MutualInductances:
+            return "inductante mutuale";
+        case AnalysisStep::OperatingPoint:
+            return "punct de lucru";
+        case AnalysisStep::WindingResistances:
+            return "rezistente";
+        case AnalysisStep::Sweep:
+            return "baleiaj";
+        case AnalysisStep::Match:
+        case AnalysisStep::Done:
+            break;
+    }
+    return "adaptare";
+}
+
+}  // namespace
+
+std::vector<LoadSpec> defaultLoads(const TunerDesign& design) {
+    std::vector<LoadSpec> loads;
+    for (const Band& b : kBands) {
+        LoadSpec load;
+        load.name = b.name;
+        load.frequencyMhz = b.centreMhz;
+        load.antennaR = design.antennaR;
+        load.antennaX = design.antennaX;
+        loads.push_back(std::move(load));
+    }
+    return loads;
+}
+
+std::vector<LoadSpec> loadsOrDefault(const DesignDocument& document) {
+    return document.loads.empty() ? defaultLoads(document.design) : document.loads;
+}
+
+std::string rowErrorText(const RowAnalysis& row) {
+    switch (row.error) {
+        case RowError::None:
+            return "";
+        case RowError::BadLoad:
+            return "sarcina: frecventa trebuie sa fie peste zero, R si X finite";
+        case RowError::BadLine:
+            return "linia: Z0 peste zero, factor de viteza in (0, 1], lungime si pierderi "
+                   "nenegative";
+        case RowError::ImpedanceNotFinite:
+            return "linia face impedanta la acordor infinita";
+        case RowError::NoSetting:
+            return "nicio setare a condensatoarelor nu se poate rezolva";
+        case RowError::Analysis:
+            break;
+    }
+    const std::string what =
+        row.floatError ? FloatError(*row.floatError).what() : "Invalid floating point operation";
+    return what + " (" + stepName(row.failedStep) + ")";
+}
+
+const std::vector<std::string>& loadTableColumns() {
+    static const std::vector<std::string> columns = {
+        "name",           "frequency_mhz", "r_ohm",
+        "x_ohm",          "matched",       "c1_pf",
+        "c2_pf",          "swr",           "limit",
+        "efficiency_pct", "loss_w",        "vpeak_c1",
+        "vpeak_c2",       "vpeak_c3",      "antenna_r_ohm",
+        "antenna_x_ohm",  "line",          "line_length_m",
+        "line_loss_db",   "line_loss_w",   "efficiency_dc_pct",
+        "irms_l1",        "irms_l2",       "irms_l3",
+        "irms_l4",        "irms_l5",       "loss_l1_w",
+        "loss_l2_w",      "loss_l3_w",     "loss_l4_w",
+        "loss_l5_w",      "over",          "error",
+    };
+    return columns;
+}
+
+std::string loadTableText(const std::vector<LoadSpec>& loads, const std::vector<RowAnalysis>& rows,
+                          double powerW, const Ratings& ratings, char separator) {
+    std::string out;
+    const std::vector<std::string>& columns = loadTableColumns();
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        if (k > 0) out += separator;
+        out += columns[k];
+    }
+    out += '\n';
+    for (std::size_t k = 0; k < loads.size() && k < rows.size(); ++k) {
+        const LoadSpec& load = loads[k];
+        const RowAnalysis& row = rows[k];
+        const RowFigures f = figuresAt(row, powerW, ratings);
+        const bool known = row.ok() && row.match.has_value();
+        // The impedance at the tuner is known once the line is through.
+        const bool atTunerKnown =
+            row.ok() || row.error == RowError::Analysis || row.error == RowError::NoSetting;
+        std::vector<std::string> cells;
+        cells.reserve(columns.size());
+        cells.push_back(field(load.name, separator));
+        cells.push_back(number(load.frequencyMhz));
+        cells.push_back(atTunerKnown ? number(row.atTuner.real()) : "");
+        cells.push_back(atTunerKnown ? number(row.atTuner.imag()) : "");
+        cells.push_back(known ? (f.matched ? "yes" : "no") : "");
+        cells.push_back(number(f.c1Pf));
+        cells.push_back(number(f.c2Pf));
+        cells.push_back(number(f.swr));
+        cells.push_back(known ? limitText(row.limit) : "");
+        cells.push_back(number(f.efficiencyPct));
+        cells.push_back(number(f.tunerLossW));
+        for (double v : f.peakVolts) cells.push_back(number(v));
+        cells.push_back(number(load.antennaR));
+        cells.push_back(number(load.antennaX));
+        if (load.line) {
+            cells.push_back(field(load.line->cable.empty() ? "alta" : load.line->cable, separator));
+            cells.push_back(number(load.line->lengthM));
+        } else {
+            cells.push_back("");
+            cells.push_back("");
+        }
+        cells.push_back(number(f.lineLossDb));
+        cells.push_back(number(f.lineLossW));
+        cells.push_back(number(f.efficiencyDcPct));
+        for (double v : f.coilAmps) cells.push_back(number(v));
+        for (double v : f.coilWatts) cells.push_back(number(v));
+        cells.push_back(overText(f.over));
+        cells.push_back(field(rowErrorText(row), separator));
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            if (c > 0) out += separator;
+            out += cells[c];
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+int printLoadTable(const DesignDocument& document, std::ostream& out) {
+    const std::vector<LoadSpec> loads = loadsOrDefault(document);
+    const std::vector<RowAnalysis> rows = analyzeRows(document.design, loads);
+    out << loadTableText(loads, rows, document.powerW, Ratings{}, ',');
+    out.flush();
+    return 0;
+}
+
+}  // namespace tuner

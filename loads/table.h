@@ -1,0 +1,46 @@
+#pragma once
+// The table of loads as text: the default rows, the CSV that `tuner --table`
+// prints and the window exports, and the tab-separated copy.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "loads/row.h"
+#include "model/design.h"
+
+namespace tuner {
+
+// The centres of the nine HF amateur bands, 160 m to 10 m, each with the
+// design's antenna impedance and no line.
+std::vector<LoadSpec> defaultLoads(const TunerDesign& design);
+
+// The loads of a document, or the default rows where it has none.
+std::vector<LoadSpec> loadsOrDefault(const DesignDocument& document);
+
+// Why a row has no figures, in words ("" for a row that has them). A failed
+// step of the analysis gives the window's text for its error.
+std::string rowErrorText(const RowAnalysis& row);
+
+// The table as text: a header, then one line per row. `separator` ',' gives
+// CSV (RFC 4180 quoting where a field needs it); '\t' gives tab-separated
+// text for a spreadsheet (tabs and line breaks inside a name become blanks).
+// Numbers with "." and 10 significant digits; a figure that is not known is
+// empty; an infinite SWR is "inf". The first columns are
+//   name,frequency_mhz,r_ohm,x_ohm,matched,c1_pf,c2_pf,swr,limit,
+//   efficiency_pct,loss_w,vpeak_c1,vpeak_c2,vpeak_c3
+// (r_ohm, x_ohm at the tuner; loss_w and the voltages at the power), then
+// the antenna's own impedance, the line (cable, length, loss in dB and W),
+// the efficiency without the skin effect, the RMS current and dissipation of
+// L1 .. L5, the parts over their ratings, and last the error text.
+std::string loadTableText(const std::vector<LoadSpec>& loads, const std::vector<RowAnalysis>& rows,
+                          double powerW, const Ratings& ratings, char separator);
+
+// The header's column names, in order.
+const std::vector<std::string>& loadTableColumns();
+
+// `tuner --table`: the document's loads (or the default rows) analysed and
+// printed as CSV at the document's power. Returns the exit status, 0.
+int printLoadTable(const DesignDocument& document, std::ostream& out);
+
+}  // namespace tuner

@@ -1,0 +1,192 @@
+// The readers of outside loads against a table of good and bad texts: a good
+// text gives its rows, a bad one its first fault (kind, line, value) and no
+// rows at all.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <functional>
+#include <string>
+
+#include "loads/readers.h"
+
+namespace tuner::test {
+namespace {
+
+using Reader = std::function<ReadResult(std::string_view)>;
+
+ReadResult paste(std::string_view t) {
+    return readPastedRows(t);
+}
+ReadResult csv(std::string_view t) {
+    return readAnalyzerCsv(t, "ant");
+}
+ReadResult s1p(std::string_view t) {
+    return readTouchstone(t, "vna");
+}
+
+struct Row {
+    const char* name;
+    double f, r, x;
+};
+
+struct Good {
+    const char* what;
+    ReadResult (*read)(std::string_view);
+    const char* text;
+    std::vector<Row> rows;
+};
+
+// S11 of 100 + j50 ohm on 50 ohm: (50 + j50) / (150 + j50) = 0.4 + j0.2.
+const double kMag = std::abs(std::complex<double>(0.4, 0.2));
+const double kDeg = std::arg(std::complex<double>(0.4, 0.2)) * 180 / 3.14159265358979323846;
+
+std::string ma() {
+    return "# MHz S MA R 50\n14.2 " + std::to_string(kMag) + " " + std::to_string(kDeg) + "\n";
+}
+std::string db() {
+    return "# kHz S DB R 50\n14200 " + std::to_string(20 * std::log10(kMag)) + " " +
+           std::to_string(kDeg) + "\n";
+}
+
+const std::vector<Good>& goodTexts() {
+    static const std::string maText = ma(), dbText = db();
+    static const std::vector<Good> cases = {
+        {"paste with names",
+         paste,
+         "40 m dipole\t7.1\t70\t15\n20 m\t14.2\t2000\t-500\n",
+         {{"40 m dipole", 7.1, 70, 15}, {"20 m", 14.2, 2000, -500}}},
+        {"paste with header, CRLF and a blank line",
+         paste,
+         "Nume\tf\tR\tX\r\n\r\nwire\t3,6\t12\t-700\r\n",
+         {{"wire", 3.6, 12, -700}}},
+        {"paste without names", paste, "7.1\t50\t0\n", {{"7.1 MHz", 7.1, 50, 0}}},
+        {"paste with more columns", paste, "a\t1.9\t+40\t-1e2\tignored\n", {{"a", 1.9, 40, -100}}},
+        {"csv without header",
+         csv,
+         "7.000,55.1,-3.2\n7.100,50,0\n",
+         {{"ant 7 MHz", 7.0, 55.1, -3.2}, {"ant 7.1 MHz", 7.1, 50, 0}}},
+        {"csv with header in Hz, columns in another order",
+         csv,
+         "# exported\nSWR,Frequency (Hz),X,R\n1.5,14200000,10,60\n",
+         {{"ant 14.2 MHz", 14.2, 60, 10}}},
+        {"csv with semicolons and decimal commas",
+         csv,
+         "\"Freq(MHz)\";\"Rs\";\"Xs\";\"Rp\"\n3,5;45,5;-12,25;99\n",
+         {{"ant 3.5 MHz", 3.5, 45.5, -12.25}}},
+        {"csv in kHz", csv, "f [kHz],r,x\n1900,20,30\n", {{"ant 1.9 MHz", 1.9, 20, 30}}},
+        {"s1p RI in Hz with comments",
+         s1p,
+         "! a comment\n# Hz S RI R 50\n14200000 0.4 0.2 ! trailing\n",
+         {{"vna 14.2 MHz", 14.2, 100, 50}}},
+        {"s1p MA in MHz", s1p, maText.c_str(), {{"vna 14.2 MHz", 14.2, 100, 50}}},
+        {"s1p DB in kHz", s1p, dbText.c_str(), {{"vna 14.2 MHz", 14.2, 100, 50}}},
+        {"s1p defaults to GHz S MA 50", s1p, "0.0142 0 0\n", {{"vna 14.2 MHz", 14.2, 50, 0}}},
+        {"s1p with another reference", s1p, "# MHz S RI R 75\n7 0 0\n", {{"vna 7 MHz", 7, 75, 0}}},
+        {"s1p normalised Z", s1p, "# MHz Z RI R 50\n7 2 -1\n", {{"vna 7 MHz", 7, 100, -50}}},
+        {"s1p normalised Y", s1p, "# MHz Y RI R 50\n7 0.5 0\n", {{"vna 7 MHz", 7, 100, 0}}},
+        {"s1p version 2",
+         s1p,
+         "[Version] 2.0\n# MHz S RI R 50\n[Number of Ports] 1\n[Number of Frequencies] 1\n"
+         "[Network Data]\n7 0.4 0.2\n[End]\n",
+         {{"vna 7 MHz", 7, 100, 50}}},
+        {"s1p only the first option line counts",
+         s1p,
+         "# MHz S RI R 50\n# GHz\n7 0 0\n",
+         {{"vna 7 MHz", 7, 50, 0}}},
+    };
+    return cases;
+}
+
+TEST(Readers, GoodTextsGiveTheirRows) {
+    for (const Good& g : goodTexts()) {
+        SCOPED_TRACE(g.what);
+        const ReadResult r = g.read(g.text);
+        ASSERT_TRUE(r.ok()) << describeReadError(r.error);
+        ASSERT_EQ(r.rows.size(), g.rows.size());
+        for (std::size_t k = 0; k < g.rows.size(); ++k) {
+            EXPECT_EQ(r.rows[k].name, g.rows[k].name);
+            EXPECT_NEAR(r.rows[k].frequencyMhz, g.rows[k].f, 1e-9);
+            EXPECT_NEAR(r.rows[k].antennaR, g.rows[k].r, 1e-4);
+            EXPECT_NEAR(r.rows[k].antennaX, g.rows[k].x, 1e-4);
+            EXPECT_FALSE(r.rows[k].line.has_value());
+        }
+    }
+}
+
+struct Bad {
+    const char* what;
+    ReadResult (*read)(std::string_view);
+    std::string text;
+    ReadErrorKind kind;
+    int line, column;
+};
+
+TEST(Readers, BadTextsSayWhereAndAddNothing) {
+    const Bad cases[] = {
+        {"paste empty", paste, "", ReadErrorKind::NoRows, 0, 0},
+        {"paste header only", paste, "name\tf\tR\tX\n", ReadErrorKind::NoRows, 0, 0},
+        {"paste two fields", paste, "a\t1\t2\t3\nb\t1\n", ReadErrorKind::FieldCount, 2, 0},
+        {"paste a word for R", paste, "a\t7\t50\t0\nb\t7\tfifty\t0\n", ReadErrorKind::NotANumber, 2,
+         3},
+        {"paste zero frequency", paste, "a\t0\t50\t0\n", ReadErrorKind::FrequencyNotPositive, 1, 2},
+        {"paste overflow", paste, "a\t7\t1e400\t0\n", ReadErrorKind::NotFinite, 1, 3},
+        {"paste inf", paste, "a\t7\t50\t0\nb\t7\tinf\t0\n", ReadErrorKind::NotANumber, 2, 3},
+        {"paste two points", paste, "a\t7\t50\t0\nb\t7.1.2\t50\t0\n", ReadErrorKind::NotANumber, 2,
+         2},
+        {"csv header without X", csv, "Freq,R,SWR\n7,50,1\n", ReadErrorKind::NoColumns, 1, 0},
+        {"csv short line", csv, "7,50,0\n7.1,50\n", ReadErrorKind::FieldCount, 2, 0},
+        {"csv negative frequency", csv, "f,r,x\n-7,50,0\n", ReadErrorKind::FrequencyNotPositive, 2,
+         1},
+        {"csv text in a number", csv, "7,50,0\n7.1,5O,0\n", ReadErrorKind::NotANumber, 2, 2},
+        {"csv comments only", csv, "# nothing\n! here\n", ReadErrorKind::NoRows, 0, 0},
+        {"s1p unknown option", s1p, "# MHz S XY R 50\n7 0 0\n", ReadErrorKind::BadOption, 1, 3},
+        {"s1p reference not above zero", s1p, "# MHz S RI R 0\n7 0 0\n", ReadErrorKind::BadOption,
+         1, 5},
+        {"s1p H parameters", s1p, "# MHz H RI R 50\n7 0 0\n", ReadErrorKind::NotOnePort, 1, 2},
+        {"s1p two-port data", s1p, "# MHz S RI R 50\n7 0 0 1 0 1 0 0 0\n",
+         ReadErrorKind::NotOnePort, 2, 0},
+        {"s1p two ports in version 2", s1p, "[Version] 2.0\n[Number of Ports] 2\n",
+         ReadErrorKind::NotOnePort, 2, 2},
+        {"s1p unknown keyword", s1p, "[Version] 2.0\n[Colour] red\n", ReadErrorKind::BadKeyword, 2,
+         1},
+        {"s1p four values", s1p, "# MHz S RI R 50\n7 0 0 0\n", ReadErrorKind::FieldCount, 2, 0},
+        {"s1p S of one (an open circuit)", s1p, "# MHz S RI R 50\n7 0.1 0\n8 1 0\n",
+         ReadErrorKind::NotFinite, 3, 2},
+        {"s1p zero frequency", s1p, "# MHz S RI R 50\n0 0 0\n", ReadErrorKind::FrequencyNotPositive,
+         2, 1},
+        {"s1p nan", s1p, "# MHz S RI R 50\n7 nan 0\n", ReadErrorKind::NotANumber, 2, 2},
+        {"s1p no data", s1p, "! only a comment\n# MHz S RI R 50\n", ReadErrorKind::NoRows, 0, 0},
+    };
+    for (const Bad& b : cases) {
+        SCOPED_TRACE(b.what);
+        const ReadResult r = b.read(b.text);
+        EXPECT_EQ(r.error.kind, b.kind) << describeReadError(r.error);
+        EXPECT_EQ(r.error.line, b.line);
+        EXPECT_EQ(r.error.column, b.column);
+        EXPECT_TRUE(r.rows.empty());
+        EXPECT_FALSE(describeReadError(r.error).empty());
+    }
+}
+
+TEST(Readers, LimitsOnSizeAndRows) {
+    std::string many;
+    for (std::size_t k = 0; k <= kMaxReadRows; ++k) many += "7,50,0\n";
+    const ReadResult tooMany = readAnalyzerCsv(many, "");
+    EXPECT_EQ(tooMany.error.kind, ReadErrorKind::TooManyRows);
+    EXPECT_EQ(tooMany.error.line, static_cast<int>(kMaxReadRows) + 1);
+    EXPECT_TRUE(tooMany.rows.empty());
+    const std::string huge(kMaxReadBytes + 1, ' ');
+    for (Reader read : {Reader(paste), Reader(csv), Reader(s1p)})
+        EXPECT_EQ(read(huge).error.kind, ReadErrorKind::TooLarge);
+}
+
+TEST(Readers, NamesOfImportedRows) {
+    EXPECT_EQ(importedRowName("ant", 14.2), "ant 14.2 MHz");
+    EXPECT_EQ(importedRowName("", 14.200000000000001), "14.2 MHz");
+    EXPECT_EQ(importedRowName("x", 3.5999999), "x 3.6 MHz");
+}
+
+}  // namespace
+}  // namespace tuner::test

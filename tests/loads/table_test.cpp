@@ -1,0 +1,159 @@
+// The table as CSV, as `tuner --table` prints it: the default design's nine
+// bands, the columns in their order, numbers that read back, quoting, and a
+// failed row that keeps its name and says why.
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "loads/engine.h"
+#include "loads/table.h"
+
+namespace tuner::test {
+namespace {
+
+// RFC 4180 fields of one line.
+std::vector<std::string> csvLine(const std::string& line) {
+    std::vector<std::string> out(1);
+    bool quoted = false;
+    for (std::size_t k = 0; k < line.size(); ++k) {
+        const char c = line[k];
+        if (quoted) {
+            if (c == '"' && k + 1 < line.size() && line[k + 1] == '"') {
+                out.back() += '"';
+                ++k;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                out.back() += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            out.emplace_back();
+        } else {
+            out.back() += c;
+        }
+    }
+    return out;
+}
+
+std::vector<std::vector<std::string>> csvOf(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) rows.push_back(csvLine(line));
+    return rows;
+}
+
+double numberOf(const std::string& s) {
+    double v = NAN;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    EXPECT_TRUE(r.ec == std::errc() && r.ptr == s.data() + s.size()) << "'" << s << "'";
+    return v;
+}
+
+// Within the 10 significant digits written.
+void expectWritten(const std::string& cell, double value) {
+    EXPECT_NEAR(numberOf(cell), value, 1e-9 * std::max(1.0, std::fabs(value))) << cell;
+}
+
+TEST(LoadTable, DefaultDesignPrintsTheNineBands) {
+    DesignDocument doc;
+    doc.design = defaultDesign();
+    std::setlocale(LC_ALL, "de_DE.UTF-8");  // a decimal comma where it exists: no effect
+    std::ostringstream out;
+    EXPECT_EQ(printLoadTable(doc, out), 0);
+    std::setlocale(LC_ALL, "C");
+    const auto rows = csvOf(out.str());
+    ASSERT_EQ(rows.size(), 10u);
+    const std::vector<std::string> first = {
+        "name", "frequency_mhz", "r_ohm",          "x_ohm",  "matched",  "c1_pf",    "c2_pf",
+        "swr",  "limit",         "efficiency_pct", "loss_w", "vpeak_c1", "vpeak_c2", "vpeak_c3"};
+    ASSERT_GE(rows[0].size(), first.size());
+    EXPECT_EQ(std::vector<std::string>(rows[0].begin(), rows[0].begin() + 14), first);
+    EXPECT_EQ(rows[0].back(), "error");
+
+    const std::vector<LoadSpec> bands = defaultLoads(doc.design);
+    const double centres[] = {1.9, 3.65, 7.1, 10.125, 14.175, 18.118, 21.225, 24.94, 28.5};
+    for (std::size_t k = 0; k < 9; ++k) {
+        SCOPED_TRACE(bands[k].name);
+        const std::vector<std::string>& cells = rows[k + 1];
+        ASSERT_EQ(cells.size(), rows[0].size());
+        EXPECT_EQ(cells[0], bands[k].name);
+        EXPECT_EQ(numberOf(cells[1]), centres[k]);
+        EXPECT_EQ(cells[2], "200");
+        EXPECT_EQ(cells[3], "0");
+        const RowFigures f = figuresAt(analyzeRow(doc.design, bands[k]), 100);
+        EXPECT_EQ(cells[4], f.matched ? "yes" : "no");
+        expectWritten(cells[5], f.c1Pf);
+        expectWritten(cells[6], f.c2Pf);
+        expectWritten(cells[7], f.swr);
+        expectWritten(cells[9], f.efficiencyPct);
+        expectWritten(cells[10], f.tunerLossW);
+        for (std::size_t v = 0; v < 3; ++v) expectWritten(cells[11 + v], f.peakVolts[v]);
+        EXPECT_EQ(cells.back(), "");
+        EXPECT_EQ(cells[8].empty(), f.matched);  // an unmatched band names its bound
+    }
+    // The band of the window's frequency matches, as the window shows.
+    EXPECT_EQ(rows[5][4], "yes");
+}
+
+TEST(LoadTable, PowerLinesQuotingAndFailedRows) {
+    DesignDocument doc;
+    doc.design = defaultDesign();
+    doc.powerW = 400;
+    LoadSpec quoted;
+    quoted.name = "dipole, \"inv V\"";
+    quoted.frequencyMhz = 7.1;
+    quoted.antennaR = 70;
+    quoted.antennaX = 15;
+    quoted.line = lineOf(*cableNamed("RG-213"), 30);
+    LoadSpec bad = quoted;
+    bad.name = "no frequency";
+    bad.frequencyMhz = 0;
+    doc.loads = {quoted, bad};
+    std::ostringstream out;
+    EXPECT_EQ(printLoadTable(doc, out), 0);
+    EXPECT_NE(out.str().find("\"dipole, \"\"inv V\"\"\""), std::string::npos);
+    const auto rows = csvOf(out.str());
+    ASSERT_EQ(rows.size(), 3u);
+    const auto col = [&](const char* name) {
+        const auto& h = rows[0];
+        return static_cast<std::size_t>(std::find(h.begin(), h.end(), name) - h.begin());
+    };
+    EXPECT_EQ(rows[1][0], quoted.name);
+    const RowFigures f = figuresAt(analyzeRow(doc.design, quoted), 400);
+    expectWritten(rows[1][col("vpeak_c1")], f.peakVolts[0]);
+    expectWritten(rows[1][col("loss_w")], f.tunerLossW);
+    expectWritten(rows[1][col("line_loss_w")], f.lineLossW);
+    EXPECT_EQ(rows[1][col("line")], "RG-213");
+    EXPECT_NE(rows[1][col("r_ohm")], "70");  // the line moves the impedance
+
+    EXPECT_EQ(rows[2][0], "no frequency");
+    EXPECT_EQ(rows[2][col("matched")], "");
+    EXPECT_EQ(rows[2][col("c1_pf")], "");
+    EXPECT_FALSE(rows[2].back().empty());
+    EXPECT_EQ(rows[2].size(), rows[0].size());
+}
+
+TEST(LoadTable, TabSeparatedCopyKeepsEveryCellOnItsLine) {
+    LoadSpec l;
+    l.name = "two\tlines\nname";
+    l.frequencyMhz = 14.2;
+    l.antennaR = 50;
+    const std::string text = loadTableText({l}, analyzeRows(defaultDesign(), {l}), 100, {}, '\t');
+    const std::size_t firstBreak = text.find('\n');
+    const std::string second = text.substr(firstBreak + 1);
+    EXPECT_EQ(second.find('\n'), second.size() - 1);
+    EXPECT_EQ(second.rfind("two lines name\t", 0), 0u);
+    EXPECT_EQ(std::count(second.begin(), second.end(), '\t') + 1,
+              static_cast<long>(loadTableColumns().size()));
+}
+
+}  // namespace
+}  // namespace tuner::test

@@ -1,0 +1,339 @@
+// The "Analiza pe benzi" window over the main window: opened with Ctrl+B, a
+// row edited through the table shows new figures, "Aplica" fills the main
+// window's entries and draws, the band's numbers are the main window's, and
+// bad pastes and files change nothing. Also its SWR chart, its export, and a
+// test double behind the entry interface.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTranslator>
+
+#include "app/entry_source.h"
+#include "app/load_table_model.h"
+#include "app/swr_chart.h"
+#include "app/translations.h"
+#include "app/workbench_window.h"
+#include "entry/entry.h"
+#include "loads/table.h"
+#include "match/match.h"
+#include "tests/ui/window_support.h"
+
+namespace tuner::test {
+namespace {
+
+using Column = LoadTableModel::Column;
+
+class Workbench : public WindowTest {
+  protected:
+    WorkbenchWindow* open() {
+        QTest::keyClick(form.get(), Qt::Key_B, Qt::ControlModifier);
+        auto* w = form->findChild<WorkbenchWindow*>();
+        if (w == nullptr) {
+            ADD_FAILURE() << "Ctrl+B opened no workbench";
+            return nullptr;
+        }
+        w->setMessageReporter([this](const QString&, const QString& text) { messages << text; });
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        settle(w);
+        return w;
+    }
+    static void settle(WorkbenchWindow* w) { QTRY_VERIFY_WITH_TIMEOUT(w->upToDate(), 10000); }
+    static QString cell(WorkbenchWindow* w, int row, int column) {
+        return w->model().index(row, column).data().toString();
+    }
+    // Types into a cell as a user does: select it, start editing, type, Enter.
+    static void type(WorkbenchWindow* w, int row, int column, const QString& text) {
+        QTableView& view = w->table();
+        const QModelIndex index = w->model().index(row, column);
+        view.setCurrentIndex(index);
+        view.edit(index);
+        auto* editor = view.viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The view takes the text on its next pass of the event loop.
+        QTRY_VERIFY_WITH_TIMEOUT(!view.viewport()->findChild<QLineEdit*>() ||
+                                     !view.viewport()->findChild<QLineEdit*>()->isVisible(),
+                                 2000);
+    }
+
+    QStringList messages;
+};
+
+TEST_F(Workbench, OpensOnCtrlBWithTheNineBands) {
+    WorkbenchWindow* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Analiza pe benzi"));
+    EXPECT_TRUE(w->isWindow());
+    ASSERT_EQ(w->model().rowCount(), 9);
+    const std::vector<LoadSpec> bands = defaultLoads(defaultDesign());
+    for (int r = 0; r < 9; ++r) {
+        EXPECT_EQ(w->model().row(r).load, bands[static_cast<std::size_t>(r)]);
+        EXPECT_FALSE(cell(w, r, Column::C1).isEmpty());
+    }
+    // A second Ctrl+B raises the same window.
+    QTest::keyClick(form.get(), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(form->findChildren<WorkbenchWindow*>().size(), 1);
+}
+
+TEST_F(Workbench, EditingARowsResistanceChangesItsFigures) {
+    WorkbenchWindow* w = open();
+    ASSERT_NE(w, nullptr);
+    const int row = 4;  // 20 m
+    const QString c1Before = cell(w, row, Column::C1);
+    const QString swrBefore = cell(w, row, Column::Swr);
+    // At the edit the row is stale, greyed, until its figures arrive.
+    bool staleAtEdit = false;
+    QObject::connect(&w->model(), &LoadTableModel::loadsEdited, w, [&] {
+        staleAtEdit = w->model().row(row).stale &&
+                      w->model().index(row, Column::C1).data(Qt::ForegroundRole).isValid();
+    });
+    type(w, row, Column::AntennaR, QStringLiteral("50"));
+    EXPECT_EQ(w->model().row(row).load.antennaR, 50.0);
+    EXPECT_TRUE(staleAtEdit);
+    settle(w);
+    EXPECT_NE(cell(w, row, Column::C1), c1Before);
+    EXPECT_NE(cell(w, row, Column::Swr) + cell(w, row, Column::C1), swrBefore + c1Before);
+    // The figures are those of one analysis of that load.
+    LoadSpec l = defaultLoads(defaultDesign())[row];
+    l.antennaR = 50;
+    const RowFigures f = figuresAt(analyzeRow(defaultDesign(), l), 100);
+    EXPECT_EQ(cell(w, row, Column::C1), QString::number(f.c1Pf, 'f', 2));
+    // Other rows were not recalculated and kept their figures.
+    EXPECT_EQ(w->model().row(0).analysis->match->c1,
+              analyzeRow(defaultDesign(), defaultLoads(defaultDesign())[0]).match->c1);
+    // A bad value is refused with a reason; the row keeps its load.
+    type(w, row, Column::Frequency, QStringLiteral("abc"));
+    EXPECT_EQ(w->model().row(row).load.frequencyMhz, l.frequencyMhz);
+    EXPECT_TRUE(w->statusText().contains(QStringLiteral("abc")));
+}
+
+TEST_F(Workbench, AplicaFillsTheMainWindowsEntriesAndDraws) {
+    WorkbenchWindow* w = open();
+    ASSERT_NE(w, nullptr);
+    const int row = 2;  // 40 m, through 30 m of RG-213
+    w->model().setData(w->model().index(row, Column::Cable), QStringLiteral("RG-213"),
+                       Qt::EditRole);
+    type(w, row, Column::LineLength, QStringLiteral("30"));
+    settle(w);
+    const std::complex<double> atTuner = w->model().row(row).analysis->atTuner;
+    w->table().selectRow(row);
+    const QImage before = plot();
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("apply")), Qt::LeftButton);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
+    // The run normalised the written values, as it does typed ones.
+    EXPECT_EQ(entry(7), QString::fromStdString(conversie("7.1")));
+    EXPECT_EQ(entry(12),
+              QString::fromStdString(conversie(entryText(atTuner.real()).toStdString())));
+    EXPECT_EQ(entry(13),
+              QString::fromStdString(conversie(entryText(atTuner.imag()).toStdString())));
+    EXPECT_EQ(form->calcState().freq, 7.1e6);
+    EXPECT_NE(plot(), before);  // the plot shows that row
+    EXPECT_GT(countPixels(surface(), kFrame, isInk), 100);
+    // The entries changed, so the workbench follows them (its rows keep their own loads).
+    settle(w);
+    EXPECT_EQ(w->model().row(row).load.frequencyMhz, 7.1);
+}
+
+TEST_F(Workbench, ARowOfTheMainWindowsLoadShowsTheBandsNumbers) {
+    WorkbenchWindow* w = open();
+    ASSERT_NE(w, nullptr);
+    LoadSpec same;
+    same.name = "band";
+    same.frequencyMhz = 14.25;
+    same.antennaR = 200;
+    same.antennaX = 0;
+    w->model().insertLoads(0, {same});
+    settle(w);
+    pressStart();
+    ASSERT_TRUE(errors.isEmpty());
+    const TMatch m = findMatch(form->calcState());
+    const TStress s = tunerStress(form->calcState(), m.c1, m.c2);
+    const RowFigures f = *w->model().figures(0);
+    EXPECT_EQ(f.c1Pf, m.c1 * 1e12);
+    EXPECT_EQ(f.c2Pf, m.c2 * 1e12);
+    EXPECT_EQ(f.swr, m.swr);
+    EXPECT_EQ(f.efficiencyPct, s.efficiencyRf);
+    EXPECT_EQ(f.efficiencyDcPct, s.efficiencyDc);
+    EXPECT_EQ(f.peakVolts, s.peakVolts);
+    EXPECT_EQ(cell(w, 0, Column::C1), QString::number(m.c1 * 1e12, 'f', 2));
+}
+
+TEST_F(Workbench, PowerAndRatingsFollowWithoutANewAnalysis) {
+    WorkbenchWindow* w = open();
+    ASSERT_NE(w, nullptr);
+    const double v100 = w->model().figures(4)->peakVolts[0];
+    w->findChild<QDoubleSpinBox*>(QStringLiteral("power"))->setValue(400);
+    EXPECT_TRUE(w->upToDate());
+    EXPECT_DOUBLE_EQ(w->model().figures(4)->peakVolts[0], 2 * v100);
+    w->findChild<QDoubleSpinBox*>(QStringLiteral("c1Volts"))->setValue(v100);
+    w->findChild<QCheckBox*>(QStringLiteral("rateC1"))->setChecked(true);
+    EXPECT_TRUE(cell(w, 4, Column::Over).contains(QStringLiteral("C1")));
+    EXPECT_TRUE(w->model().index(4, Column::VoltsC1).data(Qt::BackgroundRole).isValid());
+    EXPECT_EQ(w->powerW(), 400);
+}
+
+TEST_F(Workbench, BadPastesAndFilesChangeNothing) {
+    WorkbenchWindow* w = open();
+    ASSERT_NE(w, nullptr);
+    const std::vector<LoadSpec> before = w->loads();
+    QApplication::clipboard()->setText(QStringLiteral("a\t7\t50\t0\nb\t7\tfifty\t0\n"));
+    w->pasteRows();
+    EXPECT_EQ(w->loads(), before);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("linia 2"))) << messages[0].toStdString();
+
+    QTemporaryDir dir;
+    const QString bad = dir.filePath(QStringLiteral("bad.s1p"));
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("# MHz S XY R 50\n7 0 0\n");
+    f.close();
+    EXPECT_FALSE(w->importFrom(bad));
+    EXPECT_FALSE(w->importFrom(dir.filePath(QStringLiteral("missing.csv"))));
+    EXPECT_EQ(w->loads(), before);
+    ASSERT_EQ(messages.size(), 3);
+    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("bad.s1p: linia 1")));
+    EXPECT_TRUE(messages[2].startsWith(QStringLiteral("missing.csv")));
+
+    // A good paste and a good file add their rows.
+    QApplication::clipboard()->setText(QStringLiteral("vertical\t28.5\t36\t-12\n"));
+    w->table().selectRow(8);
+    w->pasteRows();
+    ASSERT_EQ(w->model().rowCount(), 10);
+    EXPECT_EQ(w->model().row(9).load.name, "vertical");
+    const QString good = dir.filePath(QStringLiteral("aa.s1p"));
+    QFile g(good);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write("# MHz S RI R 50\n7.0 0.4 0.2\n7.2 0 0\n");
+    g.close();
+    EXPECT_TRUE(w->importFrom(good));
+    ASSERT_EQ(w->model().rowCount(), 12);
+    EXPECT_EQ(w->model().row(10).load.name, "aa 7 MHz");
+    settle(w);
+}
+
+TEST_F(Workbench, RowsAreAddedDuplicatedMovedAndRemoved) {
+    WorkbenchWindow* w = open();
+    ASSERT_NE(w, nullptr);
+    w->table().selectRow(0);
+    w->duplicateRow();
+    ASSERT_EQ(w->model().rowCount(), 10);
+    EXPECT_EQ(w->model().row(1).load, w->model().row(0).load);
+    w->moveDown();  // the copy goes below 80 m
+    EXPECT_EQ(w->model().row(2).load.name, "160 m");
+    EXPECT_EQ(w->model().row(1).load.name, "80 m");
+    w->moveUp();
+    EXPECT_EQ(w->model().row(1).load.name, "160 m");
+    w->removeRows();
+    EXPECT_EQ(w->model().rowCount(), 9);
+    w->addRow();
+    EXPECT_EQ(w->model().rowCount(), 10);
+    settle(w);
+}
+
+TEST_F(Workbench, ChartAndExport) {
+    WorkbenchWindow* w = open();
+    ASSERT_NE(w, nullptr);
+    w->table().selectRow(4);
+    const SwrChart& chart = w->chart();
+    ASSERT_TRUE(chart.curve().ok);
+    EXPECT_EQ(chart.curve().points[chart.curve().points.size() / 2].frequencyMhz, 14.175);
+    EXPECT_TRUE(chart.bandwidthText().contains(QStringLiteral("kHz")));
+    EXPECT_TRUE(chart.readoutAt(chart.width() / 2).startsWith(QStringLiteral("f = ")));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bands.csv"));
+    ASSERT_TRUE(w->exportCsvTo(path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines =
+        QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 10);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral(
+        "name,frequency_mhz,r_ohm,x_ohm,matched,c1_pf,c2_pf,swr,limit,efficiency_pct,loss_w,")));
+    EXPECT_TRUE(lines[5].startsWith(QStringLiteral("20 m,14.175,200,0,")));
+}
+
+// Figures on their way for a load that was edited since are not taken: the
+// row stays stale until the analysis of its present load arrives.
+TEST(LoadTable, AnAnalysisOfAFormerLoadIsDropped) {
+    LoadTableModel model;
+    model.setLoads(defaultLoads(defaultDesign()));
+    const std::uint64_t before = model.row(3).id;
+    const RowAnalysis old = analyzeRow(defaultDesign(), model.row(3).load);
+    ASSERT_TRUE(
+        model.setData(model.index(3, Column::AntennaX), QStringLiteral("-25"), Qt::EditRole));
+    EXPECT_FALSE(model.setAnalysis(before, old));
+    EXPECT_TRUE(model.row(3).stale);
+    const std::vector<RowJob> jobs = model.staleJobs();
+    ASSERT_FALSE(jobs.empty());
+    EXPECT_EQ(jobs.front().id, model.row(3).id);  // the edited row goes first
+    EXPECT_TRUE(model.setAnalysis(model.row(3).id, analyzeRow(defaultDesign(), jobs[0].load)));
+    EXPECT_FALSE(model.row(3).stale);
+    // A new name changes no figure: the row keeps them.
+    ASSERT_TRUE(
+        model.setData(model.index(3, Column::Name), QStringLiteral("30 m dipol"), Qt::EditRole));
+    EXPECT_FALSE(model.row(3).stale);
+}
+
+// The interface alone: a test double stands for the main window.
+class FakeEntries : public EntrySource {
+  public:
+    EntryTexts texts = defaultEntryTexts();
+    std::vector<std::tuple<double, double, double>> applied;
+    EntryTexts entryTexts() const override { return texts; }
+    void applyLoad(double f, double r, double x) override { applied.emplace_back(f, r, x); }
+    void change(int edit, const std::string& text) {
+        texts[static_cast<std::size_t>(edit)] = text;
+        emit entriesChanged();
+    }
+};
+
+TEST(WorkbenchOnItsOwn, FollowsTheEntriesAndSaysWhenTheyCannotBeRead) {
+    FakeEntries entries;
+    WorkbenchWindow w(entries);
+    w.setMessageReporter([](const QString&, const QString&) {});
+    QTRY_VERIFY_WITH_TIMEOUT(w.upToDate(), 10000);
+    const double c1 = w.model().row(4).analysis->match->c1;
+    entries.change(3, "9");  // L3 gains two turns: every row is analysed again
+    EXPECT_FALSE(w.upToDate());
+    QTRY_VERIFY_WITH_TIMEOUT(w.upToDate(), 10000);
+    EXPECT_NE(w.model().row(4).analysis->match->c1, c1);
+    entries.change(7, "1e400");
+    QTRY_VERIFY_WITH_TIMEOUT(w.statusText().contains(QStringLiteral("nu se pot citi")), 5000);
+    w.table().selectRow(1);
+    w.applySelected();
+    ASSERT_EQ(entries.applied.size(), 1u);
+    EXPECT_EQ(entries.applied[0], std::make_tuple(3.65, 200.0, 0.0));
+}
+
+TEST(WorkbenchTranslation, EnglishWhenTheSystemIsEnglish) {
+    QCoreApplication* app = QCoreApplication::instance();
+    EXPECT_FALSE(installTranslations(*app, QLocale(QLocale::Romanian)));
+    ASSERT_TRUE(installTranslations(*app, QLocale(QLocale::English, QLocale::UnitedKingdom)));
+    FakeEntries entries;
+    {
+        WorkbenchWindow w(entries);
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Band analysis"));
+        EXPECT_EQ(w.model().headerData(LoadTableModel::Efficiency, Qt::Horizontal, Qt::DisplayRole),
+                  QStringLiteral("Efficiency (%)"));
+        QTRY_VERIFY_WITH_TIMEOUT(w.upToDate(), 10000);
+    }
+    for (QTranslator* t : app->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
+}
+
+}  // namespace
+}  // namespace tuner::test
