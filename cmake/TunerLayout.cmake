@@ -26,5 +26,11 @@ set(uses_run common entry coils network sweep plot match model)
 set(uses_app common entry coils network sweep plot match model coverage loads run)
 set(tuner_folders common entry coils network sweep plot match model coverage loads run app)
 
-# Headers that only their own folder includes.
+# Headers that only their own folder (and its tests) includes.
 set(tuner_private_headers network/mesh_kernels.h coverage/parallel.h)
+
+# The tests: tests/<folder> holds the tests of that folder of the program and
+# uses only what the folder may use, the tests of those folders, and
+# tests/support. These folders of tests/ may use everything: the shared test
+# code, the window's tests and the fuzzers.
+set(tuner_test_folders_using_all support ui fuzz)

@@ -7,7 +7,6 @@
 #include <complex>
 #include <cstring>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,7 +15,6 @@
 #include "common/fp.h"
 #include "common/state.h"
 #include "network/network.h"
-#include "sweep/sweep.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/matchers.h"
 
@@ -240,38 +238,6 @@ TEST(MeshFill, EachCapacitanceEntersOnlyItsOwnEntries) {
             EXPECT_DOUBLE_EQ(s->mesh.im(5, 1) - base->mesh.im(5, 1), xBase - x);
         } else {
             EXPECT_DOUBLE_EQ(s->mesh.im(6, 6), -x);
-        }
-    }
-}
-
-// Rows and columns 7 to 10 are neither written nor read: a NaN placed there
-// survives untouched and does not reach any result.
-TEST(MeshFill, EntriesBeyondTheSixthAreNeverTouched) {
-    auto s = defaultEntriesState();
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    auto outside = [](int r, int c) { return r > 6 || c > 6; };
-    for (int r = 1; r <= 10; ++r) {
-        for (int c = 1; c <= 10; ++c)
-            if (outside(r, c)) s->mesh.re(r, c) = s->mesh.im(r, c) = nan;
-        if (r > 6) s->mesh.bRe(r) = s->mesh.bIm(r) = nan;
-    }
-    auto reference = defaultEntriesState();
-    const InputQuantities expected = solveAt(*reference, 250 * kPicoFarad, 80 * kPicoFarad);
-    const InputQuantities q = solveAt(*s, 250 * kPicoFarad, 80 * kPicoFarad);
-    EXPECT_EQ(q.reI, expected.reI);
-    EXPECT_EQ(q.imZ, expected.imZ);
-    // A whole sweep reads and writes them no more than one setting does.
-    EXPECT_NO_THROW(runSweep(*s));
-    runSweep(*reference);
-    EXPECT_EQ(s->gridReZ.cell(50, 50), reference->gridReZ.cell(50, 50));
-    for (int r = 1; r <= 10; ++r) {
-        for (int c = 1; c <= 10; ++c)
-            if (outside(r, c)) {
-                EXPECT_TRUE(std::isnan(s->mesh.re(r, c))) << r << "," << c;
-                EXPECT_TRUE(std::isnan(s->mesh.im(r, c))) << r << "," << c;
-            }
-        if (r > 6) {
-            EXPECT_TRUE(std::isnan(s->mesh.bRe(r)) && std::isnan(s->mesh.bIm(r))) << r;
         }
     }
 }

@@ -2,8 +2,8 @@
 // The sweep as it must come out: every setting, in visiting order, solved
 // through the public checked calls, and a check that runSweep leaves exactly
 // what that reference leaves (error, setting, cells, trackers, reduced
-// system), bit for bit. Shared by the sweep's tests and the network's tests of
-// settings solved several at a time.
+// system), bit for bit. Used by the sweep's tests; `sameBits` also by the
+// network's tests of settings solved several at a time.
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,9 @@
 // sweep are pinned bit for bit, as a digest of their bit patterns. The sweep
 // uses only +, -, * and / on doubles, each rounded once, so every build on
 // every IEEE machine must reproduce these digests; a build that fuses a
-// multiply-add, or reorders an operation, does not. scripts/test-native runs
-// this with -O3 -march=native and with clang++.
+// multiply-add, or reorders an operation, does not. The test command runs
+// this with -O3 -march=native, with GCC and with clang++ (presets native and
+// native-clang).
 
 #include <gtest/gtest.h>
 
