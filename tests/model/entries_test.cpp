@@ -10,7 +10,6 @@
 #include "common/fp.h"
 #include "entry/entry.h"
 #include "model/entries.h"
-#include "run/calculator.h"
 #include "tests/support/fake_controls.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/matchers.h"
