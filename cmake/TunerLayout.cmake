@@ -8,7 +8,9 @@
 #   common, entry <- plot
 #   common, entry, network <- match
 #   common, entry, coils, network, sweep, match <- model
-#   all of them <- run <- app (the Qt window)
+#   common, entry, model <- design (the design file)
+#   all of them but design <- run
+#   all of them <- app (the Qt window)
 
 set(uses_common "")
 set(uses_entry common)
@@ -18,9 +20,10 @@ set(uses_sweep common network)
 set(uses_plot common entry)
 set(uses_match common entry network)
 set(uses_model common entry coils network sweep match)
+set(uses_design common entry model)
 set(uses_run common entry coils network sweep plot match model)
-set(uses_app common entry coils network sweep plot match model run)
-set(tuner_folders common entry coils network sweep plot match model run app)
+set(uses_app common entry coils network sweep plot match model design run)
+set(tuner_folders common entry coils network sweep plot match model design run app)
 
 # Headers that only their own folder includes.
 set(tuner_private_headers network/mesh_kernels.h)
