@@ -9,7 +9,8 @@
 #   common, entry, network <- match
 #   common, entry, coils, network, sweep, match <- model
 #   common, entry, model <- design (the design file)
-#   all of them but design <- run
+#   common, entry, coils, network, sweep, match, model <- coverage
+#   all of them but design and coverage <- run
 #   all of them <- app (the Qt window)
 
 set(uses_common "")
@@ -21,9 +22,10 @@ set(uses_plot common entry)
 set(uses_match common entry network)
 set(uses_model common entry coils network sweep match)
 set(uses_design common entry model)
+set(uses_coverage common entry coils network sweep match model)
 set(uses_run common entry coils network sweep plot match model)
-set(uses_app common entry coils network sweep plot match model design run)
-set(tuner_folders common entry coils network sweep plot match model design run app)
+set(uses_app common entry coils network sweep plot match model design coverage run)
+set(tuner_folders common entry coils network sweep plot match model design coverage run app)
 
 # Headers that only their own folder includes.
-set(tuner_private_headers network/mesh_kernels.h)
+set(tuner_private_headers network/mesh_kernels.h coverage/parallel.h)

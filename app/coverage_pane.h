@@ -1,0 +1,72 @@
+#pragma once
+// The coverage pane: the Smith chart of the loads a design matches at one
+// frequency, recomputed on a worker thread whenever the design, the frequency
+// or the load points change, with its progress; a newer change stops the
+// older computation.
+//
+// Its inputs are plain values: the tuner, the frequency and the loads (each
+// with its own frequency; those at the pane's frequency are marked).
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/background_job.h"
+#include "coverage/coverage.h"
+#include "model/design.h"
+
+class QLabel;
+class QProgressBar;
+
+namespace tuner {
+
+class SmithChart;
+
+struct CoverageLoadPoint {
+    QString name;
+    double frequencyMhz = 0.0;
+    double r = 0.0, x = 0.0;  // ohm, at the tuner
+};
+
+class CoveragePane : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit CoveragePane(QWidget* parent = nullptr);
+    ~CoveragePane() override;
+
+    void setDesign(const TunerDesign& design);
+    void setFrequency(double frequencyMhz);
+    void setLoadPoints(std::vector<CoverageLoadPoint> points);
+
+    const TunerDesign& design() const { return design_; }
+    double frequency() const { return frequencyMhz_; }
+    // The newest complete map, or null (none yet, or the design failed).
+    std::shared_ptr<const CoverageMap> map() const { return map_; }
+    bool busy() const { return job_.running(); }
+    SmithChart* chart() const { return chart_; }
+
+  signals:
+    // A new map is shown (or the design cannot give one: map() is null).
+    void mapReady();
+
+  private:
+    void recompute();
+    void showResult(CoverageResult result);
+    void showLoadPoints();
+
+    TunerDesign design_;
+    double frequencyMhz_ = 0.0;
+    std::vector<CoverageLoadPoint> loads_;
+    std::shared_ptr<const CoverageMap> map_;
+
+    QLabel* heading_;
+    QProgressBar* progress_;
+    SmithChart* chart_;
+    BackgroundJob<CoverageResult> job_;
+};
+
+}  // namespace tuner

@@ -1,0 +1,84 @@
+#pragma once
+// The coverage map: which loads at the tuner's antenna terminals some setting
+// inside the capacitor ranges matches to 50 ohm at one frequency, with the
+// setting and the efficiency there.
+//
+// Each setting matches exactly one load (the inverse of its bilinear form), so
+// the matchable region is the image of the capacitor rectangle. The rectangle
+// is sampled on a fine grid, the image of each sample cell is laid over a grid
+// of reflection coefficients, and every grid point the image covers gets the
+// setting interpolated from the cell with the best efficiency. That setting is
+// then refined by Newton's method for the grid point's own load and kept only
+// where the network, solved again at it, confirms an SWR below kMatchSwr.
+// Points next to the region so found are tried from their neighbours'
+// settings, which follows the region's edge between the samples.
+
+#include <complex>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stop_token>
+#include <vector>
+
+#include "coverage/two_port.h"
+#include "model/design.h"
+
+namespace tuner {
+
+// The grid of reflection coefficients G = u + jv: u and v from -0.99 to 0.99
+// in steps of 0.02, the points with |G| < 1.
+inline constexpr int kGammaSteps = 100;
+inline constexpr double gammaCoordinate(int k) {
+    return static_cast<double>(2 * k - (kGammaSteps - 1)) / kGammaSteps;
+}
+
+struct CoveragePoint {
+    int ku = 0, kv = 0;  // grid indices of u and v
+    Complex gamma;       // u + jv
+    Complex load;        // ohm, 50 (1 + G) / (1 - G)
+    bool matched = false;
+    double c1 = 0.0, c2 = 0.0;   // F, C3 = C2; where matched
+    double swr = 0.0;            // at (c1, c2) with this load; where matched
+    double efficiencyPct = 0.0;  // % with the skin effect, as TStress::efficiencyRf
+};
+
+struct CoverageMap {
+    double frequencyMhz = 0.0;
+    std::vector<CoveragePoint> points;  // u major, v minor; only |G| < 1
+    std::vector<std::int32_t> index;    // kGammaSteps^2 entries: ku * kGammaSteps + kv, or -1
+    int matchedCount = 0;
+    double minEfficiencyPct = 0.0, maxEfficiencyPct = 0.0;  // over the matched points
+
+    // The point at grid indices (ku, kv), or null outside the circle or grid.
+    const CoveragePoint* at(int ku, int kv) const;
+    // The grid point nearest to gamma, or null beyond the circle.
+    const CoveragePoint* nearest(Complex gamma) const;
+};
+
+enum class CoverageStatus { Done, Cancelled, Failed };
+
+struct CoverageOptions {
+    int samplesC1 = 201, samplesC2 = 201;  // settings per axis, both bounds included
+    int threads = 0;                       // 0: one per processor
+};
+
+// Progress from 0 to 1. May be called from any of the worker threads, one call
+// at a time.
+using CoverageProgress = std::function<void(double)>;
+
+struct CoverageResult {
+    CoverageStatus status = CoverageStatus::Failed;
+    std::optional<PreparedFailure> failure;  // where the design cannot be analysed
+    CoverageMap map;                         // complete where status is Done
+};
+
+// The map of `design` at `frequencyMhz`. Stops early, with Cancelled, once
+// `stop` is requested. Runs on options.threads threads, the caller's among them.
+CoverageResult computeCoverage(const TunerDesign& design, double frequencyMhz,
+                               std::stop_token stop = {}, const CoverageProgress& progress = {},
+                               const CoverageOptions& options = {});
+
+// The number of worker threads for `requested` (0: one per processor).
+int workerCount(int requested);
+
+}  // namespace tuner

@@ -1,0 +1,162 @@
+#include "coverage/link.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "coverage/parallel.h"
+#include "match/match.h"
+#include "network/network.h"
+#include "sweep/sweep.h"
+
+namespace tuner {
+
+using coverage_detail::parallelChunks;
+using coverage_detail::ProgressReport;
+
+namespace {
+
+constexpr int kTurnsCount = kLastLinkTurns - kFirstLinkTurns + 1;
+
+// The impedance grids of a coarse sweep of `n` cells per axis, placed as the
+// full sweep places its cells: cell i at (i - 1) / n of the C1 range. A
+// setting that faults holds no number, which the search passes over.
+void coarseSweep(TCircuitState& s, int n) {
+    s.gridSize = n;
+    const double steps = static_cast<double>(n);
+    s.c1Step = (s.c1Max - s.c1Min) / steps;
+    s.c2Step = (s.c2Max - s.c2Min) / steps;
+    const int total = n * n;
+    for (int next = 0; next < total; next += kSettingsAtOnce) {
+        SettingBatch batch;
+        for (int k = 0; k < kSettingsAtOnce; ++k) {
+            const int index = std::min(next + k, total - 1);
+            batch.c1[k] = s.c1Min + static_cast<double>(index / n) * s.c1Step;
+            batch.c2[k] = s.c2Min + static_cast<double>(index % n) * s.c2Step;
+        }
+        InputQuantities q[kSettingsAtOnce];
+        const int solved = solveSettings(s, batch, q);
+        for (int k = 0; k < kSettingsAtOnce && next + k < total; ++k) {
+            const int i = (next + k) / n + 1, j = (next + k) % n + 1;
+            bool ok = k < solved;
+            if (!ok && k > solved) ok = trySolveSetting(s, batch.c1[k], batch.c2[k], q[k]);
+            s.gridReZ.cell(i, j) = ok ? q[k].reZ : std::numeric_limits<double>::quiet_NaN();
+            s.gridImZ.cell(i, j) = ok ? q[k].imZ : std::numeric_limits<double>::quiet_NaN();
+        }
+    }
+}
+
+struct Outcome {
+    bool analysed = false;
+    std::optional<PreparedFailure> failure;
+    std::optional<LinkTurnsMatch> match;
+};
+
+}  // namespace
+
+LinkSuggestion suggestLinkTurns(const TunerDesign& design, const std::vector<LinkLoad>& loads,
+                                std::stop_token stop, const CoverageProgress& progress,
+                                const CoverageOptions& options) {
+    LinkSuggestion s;
+    const int rows = static_cast<int>(loads.size());
+    const int threads = workerCount(options.threads);
+    std::vector<std::unique_ptr<TCircuitState>> states;
+    for (int w = 0; w < threads; ++w) states.push_back(std::make_unique<TCircuitState>());
+    std::vector<Outcome> outcomes(static_cast<std::size_t>(rows) * kTurnsCount);
+
+    ProgressReport report(progress);
+    const bool finished = parallelChunks(
+        static_cast<int>(outcomes.size()), 1, threads, stop, report,
+        [&](int begin, int end, int worker) {
+            TCircuitState& state = *states[static_cast<std::size_t>(worker)];
+            for (int t = begin; t < end; ++t) {
+                const int row = t / kTurnsCount;
+                const int n4 = kFirstLinkTurns + t % kTurnsCount;
+                const LinkLoad& load = loads[static_cast<std::size_t>(row)];
+                Outcome& out = outcomes[static_cast<std::size_t>(t)];
+                TunerDesign d = design;
+                d.coils[3].turns = n4;
+                if (auto failure = prepareState(state, d, load.frequencyMhz)) {
+                    out.failure = failure;
+                    continue;
+                }
+                out.analysed = true;
+                state.antennaR = load.r;
+                state.antennaX = load.x;
+                coarseSweep(state, kLinkGridSize);
+                TMatch m = findMatch(state);
+                // Close to a match but none found: the full sweep, whose
+                // finer grid may start the search in a narrow valley.
+                if (!m.matched && m.swr < kLinkCloseSwr) {
+                    try {
+                        runSweep(state);
+                        m = findMatch(state);
+                    } catch (const FloatError&) {
+                    }
+                }
+                if (!m.matched) continue;
+                LinkTurnsMatch found{n4, m.c1, m.c2, m.swr,
+                                     std::numeric_limits<double>::quiet_NaN()};
+                try {
+                    found.efficiencyPct = tunerStress(state, m.c1, m.c2).efficiencyRf;
+                } catch (const FloatError&) {
+                }
+                out.match = found;
+            }
+        });
+    if (!finished) {
+        s.status = CoverageStatus::Cancelled;
+        return s;
+    }
+
+    // Orders by efficiency, best first; one that cannot be computed last.
+    auto better = [](const LinkTurnsMatch& a, const LinkTurnsMatch& b) {
+        const bool an = std::isnan(a.efficiencyPct), bn = std::isnan(b.efficiencyPct);
+        if (an != bn) return bn;
+        if (!an && a.efficiencyPct != b.efficiencyPct) return a.efficiencyPct > b.efficiencyPct;
+        return a.n4 < b.n4;
+    };
+    int counts[kTurnsCount] = {};
+    double sums[kTurnsCount] = {};
+    s.rows.resize(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+        LinkRow& r = s.rows[static_cast<std::size_t>(row)];
+        bool anyAnalysed = false;
+        std::optional<PreparedFailure> failure;
+        for (int k = 0; k < kTurnsCount; ++k) {
+            const Outcome& o = outcomes[static_cast<std::size_t>(row * kTurnsCount + k)];
+            anyAnalysed = anyAnalysed || o.analysed;
+            if (o.failure && !failure) failure = o.failure;
+            if (!o.match) continue;
+            r.matches.push_back(*o.match);
+            ++counts[k];
+            if (!std::isnan(o.match->efficiencyPct)) sums[k] += o.match->efficiencyPct;
+        }
+        if (!anyAnalysed) r.failure = failure;
+        std::sort(r.matches.begin(), r.matches.end(), better);
+    }
+    for (int k = 0; k < kTurnsCount; ++k) {
+        if (counts[k] == 0) continue;
+        const double mean = sums[k] / counts[k];
+        if (counts[k] > s.bestCount ||
+            (counts[k] == s.bestCount && mean > s.bestMeanEfficiencyPct)) {
+            s.bestN4 = kFirstLinkTurns + k;
+            s.bestCount = counts[k];
+            s.bestMeanEfficiencyPct = mean;
+        }
+    }
+    report.finish();
+    return s;
+}
+
+std::string linkTurnsText(const LinkRow& row) {
+    std::string text;
+    for (const LinkTurnsMatch& m : row.matches) {
+        if (!text.empty()) text += ' ';
+        text += std::to_string(m.n4);
+    }
+    return text;
+}
+
+}  // namespace tuner

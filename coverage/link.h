@@ -1,0 +1,66 @@
+#pragma once
+// Which whole numbers of turns of the link L4 match each load, and the one
+// that matches the most of them.
+
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "common/fp.h"
+#include "coverage/coverage.h"
+#include "coverage/two_port.h"
+#include "model/design.h"
+
+namespace tuner {
+
+inline constexpr int kFirstLinkTurns = 1;
+inline constexpr int kLastLinkTurns = 12;
+
+// A load as the tuner sees it: the frequency and the impedance at its
+// antenna terminals.
+struct LinkLoad {
+    double frequencyMhz = 0.0;
+    double r = 0.0, x = 0.0;  // ohm
+};
+
+struct LinkTurnsMatch {
+    int n4 = 0;
+    double c1 = 0.0, c2 = 0.0;  // F, the matched setting
+    double swr = 0.0;
+    double efficiencyPct = 0.0;  // with the skin effect; NaN where it cannot be computed
+};
+
+struct LinkRow {
+    std::vector<LinkTurnsMatch> matches;     // SWR below kMatchSwr, best efficiency first
+    std::optional<PreparedFailure> failure;  // where no n4 could be analysed at this load
+};
+
+struct LinkSuggestion {
+    CoverageStatus status = CoverageStatus::Done;
+    std::vector<LinkRow> rows;  // one per load, in order
+    int bestN4 = 0;             // 0 where no n4 matches any row
+    int bestCount = 0;          // rows bestN4 matches
+    double bestMeanEfficiencyPct = 0.0;
+};
+
+// For every load, every n4 from kFirstLinkTurns to kLastLinkTurns (the rest of
+// the design as it is): the setting the matching finds and whether it
+// matches. Then the n4 that matches the most rows, ties broken by the mean
+// efficiency over those rows. Runs on options.threads threads; stops early,
+// with Cancelled, once `stop` is requested.
+LinkSuggestion suggestLinkTurns(const TunerDesign& design, const std::vector<LinkLoad>& loads,
+                                std::stop_token stop = {}, const CoverageProgress& progress = {},
+                                const CoverageOptions& options = {});
+
+// The matching n4 of a row separated by blanks, best first ("2 3"); empty
+// where none matches.
+std::string linkTurnsText(const LinkRow& row);
+
+// The search for one load starts from a coarse sweep of this many cells per
+// axis; where that finds no match but comes closer than kLinkCloseSwr, it
+// runs again from the full sweep, as the analysis does.
+inline constexpr int kLinkGridSize = 20;
+inline constexpr double kLinkCloseSwr = 2.0;
+
+}  // namespace tuner

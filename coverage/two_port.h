@@ -1,0 +1,70 @@
+#pragma once
+// The tuner at one capacitor setting as a linear two-port between the
+// transmitter and the antenna terminals: its input impedance is a bilinear
+// function of the load, Zin = (a ZL + b) / (c ZL + d). Three network
+// solutions with three loads fix a, b, c and d; inverting the form gives the
+// one load that the setting matches to 50 ohm, and, the network being
+// reciprocal, the share of the input power that reaches that load.
+
+#include <array>
+#include <complex>
+#include <optional>
+
+#include "common/state.h"
+#include "model/analysis.h"
+#include "model/design.h"
+
+namespace tuner {
+
+using Complex = std::complex<double>;
+
+struct BilinearForm {
+    Complex a{1.0}, b{0.0}, c{0.0}, d{1.0};
+
+    // Zin for the load zl; not finite where c zl + d vanishes.
+    Complex input(Complex zl) const { return (a * zl + b) / (c * zl + d); }
+    // The load that gives the input impedance zin, where it is finite.
+    std::optional<Complex> loadFor(Complex zin) const;
+    // The share of the input power that reaches the load zl (0 to 1), for a
+    // reciprocal network: |ad - bc| Re(zl) / (|c zl + d|^2 Re(Zin)). Empty
+    // where Re(Zin) is not positive.
+    std::optional<double> efficiency(Complex zl) const;
+};
+
+// The loads the form is taken from: spread around 50 ohm, so that the three
+// solutions differ well for any tuner.
+inline constexpr std::array<Complex, 3> kProbeLoads = {Complex{12.5, 0.0}, Complex{50.0, 60.0},
+                                                       Complex{200.0, -120.0}};
+
+// The form through three (load, input impedance) pairs with distinct loads
+// and distinct input impedances; empty where the pairs fix no invertible form.
+std::optional<BilinearForm> bilinearThrough(const std::array<Complex, 3>& loads,
+                                            const std::array<Complex, 3>& inputs);
+
+// The form of the network of `state` (its element values and winding
+// resistances) at C1 = c1, C2 = C3 = c2, from three solutions with the probe
+// loads. Empty where a solution faults. Changes nothing in state.
+std::optional<BilinearForm> bilinearAt(const TCircuitState& state, double c1, double c2);
+
+// The reflection coefficient of z against 50 ohm, and back.
+Complex reflectionOf(Complex z);
+Complex impedanceOf(Complex gamma);
+// (1 + |G|) / (1 - |G|) of an input impedance; infinite for |G| >= 1 or a
+// value that is not finite.
+double swrOf(Complex zin);
+
+// The element values of a design at a frequency, ready for network solutions:
+// the ties applied, the coil model, the operating point at `frequencyMhz`
+// (antenna from the design) and the winding resistances. On a failing step it
+// returns that step and the error the analysis would give there.
+struct PreparedFailure {
+    AnalysisStep step;
+    FloatError::Kind error;
+};
+std::optional<PreparedFailure> prepareState(TCircuitState& state, const TunerDesign& design,
+                                            double frequencyMhz);
+
+// "Floating point overflow" and so on, with the step: a line for a message.
+const char* analysisStepName(AnalysisStep step);
+
+}  // namespace tuner

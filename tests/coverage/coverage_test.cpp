@@ -1,0 +1,328 @@
+// The coverage map against the network and the matching: every point called
+// matched is matched at its stored setting, points far from the region have
+// no match at all, points the matching does match lie on the map (or on its
+// edge), and the map keeps the better of two settings. Then stopping, failing
+// designs and the CSV text.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "coverage/coverage.h"
+#include "coverage/coverage_csv.h"
+#include "match/match.h"
+#include "model/analysis.h"
+#include "network/network.h"
+
+namespace tuner::test {
+namespace {
+
+struct MapCase {
+    const char* name;
+    TunerDesign design;
+    double frequencyMhz;
+};
+
+TunerDesign reactiveRanges() {
+    TunerDesign d = defaultDesign();
+    d.c1MinPf = 900;  // bounds typed the other way round
+    d.c1MaxPf = 20;
+    d.coils[3].turns = 2;
+    return d;
+}
+
+const MapCase kMaps[] = {
+    {"default design, 14.25 MHz", defaultDesign(), 14.25},
+    {"default design, 3.65 MHz", defaultDesign(), 3.65},
+    {"reversed C1 range, n4 = 2, 28.5 MHz", reactiveRanges(), 28.5},
+};
+
+// Each map once for the whole suite: they take a fraction of a second each.
+const CoverageMap& mapOf(int k) {
+    static std::unique_ptr<CoverageMap> maps[std::size(kMaps)];
+    if (!maps[k]) {
+        const CoverageResult r = computeCoverage(kMaps[k].design, kMaps[k].frequencyMhz);
+        EXPECT_EQ(r.status, CoverageStatus::Done);
+        maps[k] = std::make_unique<CoverageMap>(r.map);
+    }
+    return *maps[k];
+}
+
+std::unique_ptr<TCircuitState> stateFor(const MapCase& c) {
+    auto s = std::make_unique<TCircuitState>();
+    EXPECT_FALSE(prepareState(*s, c.design, c.frequencyMhz).has_value());
+    return s;
+}
+
+// The distance in grid steps to the nearest matched point (a large number
+// where there is none within `reach`).
+int stepsToRegion(const CoverageMap& map, const CoveragePoint& p, int reach) {
+    int best = reach + 1;
+    for (int du = -reach; du <= reach; ++du)
+        for (int dv = -reach; dv <= reach; ++dv) {
+            const CoveragePoint* q = map.at(p.ku + du, p.kv + dv);
+            if (q != nullptr && q->matched)
+                best = std::min(best, std::max(std::abs(du), std::abs(dv)));
+        }
+    return best;
+}
+
+class CoverageMapOf : public ::testing::TestWithParam<int> {
+  protected:
+    const MapCase& the() const { return kMaps[GetParam()]; }
+    const CoverageMap& map() const { return mapOf(GetParam()); }
+};
+
+TEST_P(CoverageMapOf, HasTheGridOfReflectionCoefficients) {
+    const CoverageMap& m = map();
+    int inside = 0;
+    for (int ku = 0; ku < kGammaSteps; ++ku)
+        for (int kv = 0; kv < kGammaSteps; ++kv)
+            if (std::norm(Complex{gammaCoordinate(ku), gammaCoordinate(kv)}) < 1.0) ++inside;
+    ASSERT_EQ(static_cast<int>(m.points.size()), inside);
+    for (const CoveragePoint& p : m.points) {
+        ASSERT_EQ(m.at(p.ku, p.kv), &p);
+        EXPECT_LT(std::abs(impedanceOf(p.gamma) - p.load), 1e-9 * std::abs(p.load));
+    }
+    EXPECT_GT(m.matchedCount, 100) << the().name;
+    EXPECT_LT(m.matchedCount, static_cast<int>(m.points.size())) << the().name;
+}
+
+TEST_P(CoverageMapOf, EveryMatchedPointIsMatchedAtItsStoredSetting) {
+    const CoverageMap& m = map();
+    auto s = stateFor(the());
+    const TunerDesign& d = the().design;
+    int checked = 0;
+    for (const CoveragePoint& p : m.points) {
+        if (!p.matched) continue;
+        ++checked;
+        EXPECT_GE(p.c1 * 1e12, std::min(d.c1MinPf, d.c1MaxPf) * (1 - 1e-12));
+        EXPECT_LE(p.c1 * 1e12, std::max(d.c1MinPf, d.c1MaxPf) * (1 + 1e-12));
+        EXPECT_GE(p.c2 * 1e12, std::min(d.c2MinPf, d.c2MaxPf) * (1 - 1e-12));
+        EXPECT_LE(p.c2 * 1e12, std::max(d.c2MinPf, d.c2MaxPf) * (1 + 1e-12));
+        s->antennaR = p.load.real();
+        s->antennaX = p.load.imag();
+        InputQuantities q;
+        ASSERT_TRUE(trySolveSetting(*s, p.c1, p.c2, q));
+        const double swr = swrOf({q.reZ, q.imZ});
+        EXPECT_LT(swr, kMatchSwr) << the().name << ": Z " << p.load;
+        EXPECT_EQ(swr, p.swr);
+        EXPECT_EQ(tunerStress(*s, p.c1, p.c2).efficiencyRf, p.efficiencyPct);
+        EXPECT_GE(p.efficiencyPct, m.minEfficiencyPct);
+        EXPECT_LE(p.efficiencyPct, m.maxEfficiencyPct);
+    }
+    EXPECT_EQ(checked, m.matchedCount);
+}
+
+// The matching, searching the whole rectangle for each load, finds no match
+// for a load three grid steps or more from the region.
+TEST_P(CoverageMapOf, LoadsWellOutsideHaveNoMatchingSetting) {
+    const CoverageMap& m = map();
+    int checked = 0;
+    for (std::size_t i = 0; i < m.points.size(); i += 5) {
+        const CoveragePoint& p = m.points[i];
+        if (p.matched || stepsToRegion(m, p, 3) <= 3) continue;
+        const TunerAnalysis a =
+            analyze(the().design, {the().frequencyMhz, p.load.real(), p.load.imag()});
+        ASSERT_TRUE(a.complete());
+        ASSERT_TRUE(a.result.match.has_value());
+        EXPECT_FALSE(a.result.match->matched)
+            << the().name << ": Z " << p.load << " matched at C1 " << a.result.match->c1 * 1e12
+            << " pF, C2 " << a.result.match->c2 * 1e12 << " pF";
+        ++checked;
+    }
+    EXPECT_GT(checked, 50);
+}
+
+// Where the matching finds a match, the map has the point, unless it lies on
+// the region's edge; and the map's setting is at least as efficient, the map
+// keeping the best of the settings that match one load.
+TEST_P(CoverageMapOf, PointsTheMatchingMatchesAreOnTheMapWithNoWorseEfficiency) {
+    const CoverageMap& m = map();
+    int matchedByBoth = 0;
+    for (std::size_t i = 0; i < m.points.size(); i += 7) {
+        const CoveragePoint& p = m.points[i];
+        const TunerAnalysis a =
+            analyze(the().design, {the().frequencyMhz, p.load.real(), p.load.imag()});
+        if (!a.result.match || !a.result.match->matched || !a.result.stress) continue;
+        if (!p.matched) {
+            EXPECT_LE(stepsToRegion(m, p, 1), 1)
+                << the().name << ": Z " << p.load << " is matched but not on the map";
+            continue;
+        }
+        ++matchedByBoth;
+        EXPECT_GE(p.efficiencyPct, a.result.stress->efficiencyRf - 0.5)
+            << the().name << ": Z " << p.load;
+    }
+    EXPECT_GT(matchedByBoth, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, CoverageMapOf,
+                         ::testing::Range(0, static_cast<int>(std::size(kMaps))),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             return "map" + std::to_string(param.param);
+                         });
+
+TEST(CoverageMap, NearestFindsTheGridPointAndNothingBeyondTheCircle) {
+    const CoverageMap& m = mapOf(0);
+    const CoveragePoint* p = m.nearest({0.305, -0.099});
+    ASSERT_NE(p, nullptr);
+    EXPECT_DOUBLE_EQ(p->gamma.real(), 0.31);
+    EXPECT_DOUBLE_EQ(p->gamma.imag(), -0.09);
+    EXPECT_EQ(m.nearest({1.0, 0.0}), nullptr);
+    // Just inside the circle, where the nearest grid point lies beyond it.
+    const CoveragePoint* edge = m.nearest({0.9999, 0.0});
+    ASSERT_NE(edge, nullptr);
+    EXPECT_LT(std::norm(edge->gamma), 1.0);
+}
+
+TEST(CoverageMap, SameOnOneThreadAndOnTwo) {
+    CoverageOptions one, two;
+    one.samplesC1 = one.samplesC2 = two.samplesC1 = two.samplesC2 = 101;
+    one.threads = 1;
+    two.threads = 2;
+    const CoverageResult a = computeCoverage(defaultDesign(), 7.1, {}, {}, one);
+    const CoverageResult b = computeCoverage(defaultDesign(), 7.1, {}, {}, two);
+    ASSERT_EQ(a.status, CoverageStatus::Done);
+    ASSERT_EQ(b.status, CoverageStatus::Done);
+    ASSERT_EQ(a.map.points.size(), b.map.points.size());
+    for (std::size_t i = 0; i < a.map.points.size(); ++i) {
+        EXPECT_EQ(a.map.points[i].matched, b.map.points[i].matched);
+        EXPECT_EQ(a.map.points[i].c1, b.map.points[i].c1);
+        EXPECT_EQ(a.map.points[i].c2, b.map.points[i].c2);
+    }
+}
+
+TEST(CoverageMap, ProgressRisesToOneAndAStopEndsTheWorkEarly) {
+    std::vector<double> seen;
+    const CoverageResult done =
+        computeCoverage(defaultDesign(), 14.25, {}, [&](double f) { seen.push_back(f); });
+    ASSERT_EQ(done.status, CoverageStatus::Done);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(seen.back(), 1.0);
+
+    // Stopped before it starts.
+    std::stop_source before;
+    before.request_stop();
+    EXPECT_EQ(computeCoverage(defaultDesign(), 14.25, before.get_token()).status,
+              CoverageStatus::Cancelled);
+
+    // Stopped by a newer change while it runs: no further progress after a
+    // few more chunks, and no map.
+    std::stop_source during;
+    std::atomic<double> last{0.0};
+    const CoverageResult stopped =
+        computeCoverage(defaultDesign(), 14.25, during.get_token(), [&](double f) {
+            last = f;
+            if (f >= 0.2) during.request_stop();
+        });
+    EXPECT_EQ(stopped.status, CoverageStatus::Cancelled);
+    EXPECT_TRUE(stopped.map.points.empty());
+    EXPECT_LT(last.load(), 0.7);
+}
+
+TEST(CoverageMap, ARangeWithoutWidthMatchesNoArea) {
+    TunerDesign d = defaultDesign();
+    d.c2MaxPf = d.c2MinPf;
+    const CoverageResult r = computeCoverage(d, 14.25);
+    ASSERT_EQ(r.status, CoverageStatus::Done);
+    EXPECT_EQ(r.map.matchedCount, 0);
+    EXPECT_FALSE(r.map.points.empty());
+}
+
+TEST(CoverageMap, ADesignThatCannotBeAnalysedFails) {
+    const CoverageResult r = computeCoverage(defaultDesign(), 1e305);
+    EXPECT_EQ(r.status, CoverageStatus::Failed);
+    ASSERT_TRUE(r.failure.has_value());
+    EXPECT_EQ(r.failure->step, AnalysisStep::OperatingPoint);
+}
+
+// ---- The command line's text ------------------------------------------------
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> splitFields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::string field;
+    for (char c : line) {
+        if (c == ',') {
+            fields.push_back(field);
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    fields.push_back(field);
+    return fields;
+}
+
+TEST(CoverageCsv, OneRowPerGridPointWithTheSettingWhereMatched) {
+    DesignDocument doc;
+    doc.design = defaultDesign();
+    std::ostringstream out, err;
+    ASSERT_EQ(printCoverage(doc, std::nullopt, out, err), 0);
+    EXPECT_EQ(err.str(), "");
+    const auto lines = splitLines(out.str());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].rfind("r_ohm,x_ohm,matched,c1_pf,c2_pf,efficiency_pct", 0), 0u);
+    const CoverageMap& m = mapOf(0);  // the same design at its own frequency
+    ASSERT_EQ(lines.size(), m.points.size() + 1);
+    int yes = 0;
+    for (std::size_t i = 0; i < m.points.size(); ++i) {
+        const auto f = splitFields(lines[i + 1]);
+        ASSERT_EQ(f.size(), 9u) << lines[i + 1];
+        const CoveragePoint& p = m.points[i];
+        EXPECT_EQ(std::stod(f[0]), p.load.real());
+        EXPECT_EQ(std::stod(f[1]), p.load.imag());
+        EXPECT_EQ(f[2], p.matched ? "yes" : "no");
+        if (p.matched) {
+            ++yes;
+            EXPECT_EQ(std::stod(f[3]), p.c1 * 1e12);
+            EXPECT_EQ(std::stod(f[4]), p.c2 * 1e12);
+            EXPECT_EQ(std::stod(f[5]), p.efficiencyPct);
+        } else {
+            EXPECT_EQ(f[3] + f[4] + f[5] + f[8], "");
+        }
+    }
+    EXPECT_EQ(yes, m.matchedCount);
+    // The first point: u = -0.99 and the smallest v inside the circle.
+    EXPECT_EQ(splitFields(lines[1])[6], "-0.99");
+}
+
+TEST(CoverageCsv, ABadFrequencyOrDesignGivesAMessageAndNoRows) {
+    struct Case {
+        const char* name;
+        std::optional<double> frequency;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"zero", 0.0, "the frequency must be a number above 0 MHz, not 0"},
+        {"negative", -3.5, "not -3.5"},
+        {"not a number", std::nan(""), "not nan"},
+        {"beyond range", 1e305,
+         "cannot be analysed at 1e+305 MHz (operating point): Floating point overflow"},
+    };
+    DesignDocument doc;
+    doc.design = defaultDesign();
+    for (const Case& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(printCoverage(doc, c.frequency, out, err), 1) << c.name;
+        EXPECT_EQ(out.str(), "") << c.name;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << c.name << ": " << err.str();
+    }
+}
+
+}  // namespace
+}  // namespace tuner::test

@@ -1,0 +1,119 @@
+// The link suggestion against the matching run for each n4 on its own, the
+// choice of the one n4, and the row text.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stop_token>
+#include <vector>
+
+#include "coverage/link.h"
+#include "match/match.h"
+#include "model/analysis.h"
+#include "network/network.h"
+
+namespace tuner::test {
+namespace {
+
+// The loads a builder tries first: the dipole, vertical and random
+// wire, and the nine bands with the default antenna.
+std::vector<LinkLoad> typicalLoads() {
+    std::vector<LinkLoad> loads = {
+        {7.1, 60, -20}, {28.5, 30, 10}, {3.65, 12, 300}, {14.2, 2000, -500}, {1.9, 5, -40}};
+    for (double f : {1.9, 3.65, 7.1, 10.125, 14.175, 18.118, 21.225, 24.94, 28.5})
+        loads.push_back({f, 200, 0});
+    return loads;
+}
+
+TEST(LinkSuggestion, AgreesWithTheMatchingRunForEachN4) {
+    const TunerDesign design = defaultDesign();
+    const std::vector<LinkLoad> loads = typicalLoads();
+    const LinkSuggestion s = suggestLinkTurns(design, loads);
+    ASSERT_EQ(s.status, CoverageStatus::Done);
+    ASSERT_EQ(s.rows.size(), loads.size());
+    int matches = 0;
+    for (std::size_t i = 0; i < loads.size(); ++i) {
+        const LinkLoad& l = loads[i];
+        for (int n4 = kFirstLinkTurns; n4 <= kLastLinkTurns; ++n4) {
+            TunerDesign d = design;
+            d.coils[3].turns = n4;
+            const TunerAnalysis a = analyze(d, {l.frequencyMhz, l.r, l.x});
+            ASSERT_TRUE(a.complete());
+            const bool want = a.result.match && a.result.match->matched;
+            const LinkTurnsMatch* got = nullptr;
+            for (const LinkTurnsMatch& m : s.rows[i].matches)
+                if (m.n4 == n4) got = &m;
+            EXPECT_EQ(got != nullptr, want)
+                << l.frequencyMhz << " MHz, " << l.r << " " << l.x << " ohm, n4 = " << n4;
+            if (got == nullptr || !want) continue;
+            ++matches;
+            EXPECT_NEAR(got->efficiencyPct, a.result.stress->efficiencyRf, 0.01);
+            // The setting reported matches, solved again.
+            a.state->antennaR = l.r;
+            a.state->antennaX = l.x;
+            InputQuantities q;
+            ASSERT_TRUE(trySolveSetting(*a.state, got->c1, got->c2, q));
+            EXPECT_LT(swrOf({q.reZ, q.imZ}), kMatchSwr);
+        }
+    }
+    EXPECT_GT(matches, 10);
+}
+
+TEST(LinkSuggestion, RowsBestFirstAndTheN4ThatMatchesTheMostRows) {
+    const LinkSuggestion s = suggestLinkTurns(defaultDesign(), typicalLoads());
+    ASSERT_EQ(s.status, CoverageStatus::Done);
+    int counts[kLastLinkTurns + 1] = {};
+    double sums[kLastLinkTurns + 1] = {};
+    for (const LinkRow& row : s.rows) {
+        for (std::size_t k = 1; k < row.matches.size(); ++k)
+            EXPECT_GE(row.matches[k - 1].efficiencyPct, row.matches[k].efficiencyPct);
+        for (const LinkTurnsMatch& m : row.matches) {
+            ++counts[m.n4];
+            sums[m.n4] += m.efficiencyPct;
+        }
+    }
+    ASSERT_GT(s.bestN4, 0);
+    EXPECT_EQ(s.bestCount, counts[s.bestN4]);
+    EXPECT_NEAR(s.bestMeanEfficiencyPct, sums[s.bestN4] / counts[s.bestN4], 1e-9);
+    for (int n4 = kFirstLinkTurns; n4 <= kLastLinkTurns; ++n4) {
+        EXPECT_LE(counts[n4], s.bestCount) << n4;
+        if (n4 != s.bestN4 && counts[n4] == s.bestCount) {
+            EXPECT_LE(sums[n4] / counts[n4], s.bestMeanEfficiencyPct) << n4;
+        }
+    }
+}
+
+TEST(LinkSuggestion, ARowThatCannotBeAnalysedFailsAloneAndNoRowsSuggestNothing) {
+    const LinkSuggestion s = suggestLinkTurns(defaultDesign(), {{1e305, 50, 0}, {7.1, 60, -20}});
+    ASSERT_EQ(s.rows.size(), 2u);
+    ASSERT_TRUE(s.rows[0].failure.has_value());
+    EXPECT_EQ(s.rows[0].failure->step, AnalysisStep::OperatingPoint);
+    EXPECT_TRUE(s.rows[0].matches.empty());
+    EXPECT_FALSE(s.rows[1].failure.has_value());
+    EXPECT_FALSE(s.rows[1].matches.empty());
+    EXPECT_EQ(s.bestCount, 1);
+
+    const LinkSuggestion none = suggestLinkTurns(defaultDesign(), {});
+    EXPECT_EQ(none.status, CoverageStatus::Done);
+    EXPECT_TRUE(none.rows.empty());
+    EXPECT_EQ(none.bestN4, 0);
+    EXPECT_EQ(none.bestCount, 0);
+}
+
+TEST(LinkSuggestion, StopsOnRequest) {
+    std::stop_source stop;
+    stop.request_stop();
+    const LinkSuggestion s = suggestLinkTurns(defaultDesign(), typicalLoads(), stop.get_token());
+    EXPECT_EQ(s.status, CoverageStatus::Cancelled);
+    EXPECT_TRUE(s.rows.empty());
+}
+
+TEST(LinkSuggestion, RowTextListsTheN4BestFirst) {
+    LinkRow row;
+    EXPECT_EQ(linkTurnsText(row), "");
+    row.matches = {{4, 0, 0, 1.0, 90.0}, {2, 0, 0, 1.0, 80.0}, {11, 0, 0, 1.0, 60.0}};
+    EXPECT_EQ(linkTurnsText(row), "4 2 11");
+}
+
+}  // namespace
+}  // namespace tuner::test
