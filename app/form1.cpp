@@ -1,11 +1,14 @@
 #include "app/form1.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -66,8 +69,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
     resize(kClientArea);
     move(1, 1);
 
-    reportError_ = [this](const QString& text) {
-        QMessageBox::critical(this, windowTitle(), text);
+    // The box keeps the window's own title, whatever file the title names.
+    reportError_ = [this, title = windowTitle()](const QString& text) {
+        QMessageBox::critical(this, title, text);
     };
     connect(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
 
@@ -96,20 +100,44 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
     for (const ViewControlBinding& binding : viewControls_)
         binding.widget->installEventFilter(this);
 
-    // Not a child of the window, whose children are its designed controls.
+    // Not children of the window, whose children are its designed controls.
     plotMenu_ = std::make_unique<QMenu>();
-    plotMenu_->addAction(QStringLiteral("Copiaza tabelul valorilor"), this, &TForm1::copyPlotTable);
-    plotMenu_->addAction(QStringLiteral("Copiaza imaginea graficului"), this,
-                         &TForm1::copyPlotImage);
+    windowMenu_ = std::make_unique<QMenu>();
+    copyTableAction_ = new QAction(QStringLiteral("Copiaza tabelul valorilor"), this);
+    copyImageAction_ = new QAction(QStringLiteral("Copiaza imaginea graficului"), this);
+    connect(copyTableAction_, &QAction::triggered, this, &TForm1::copyPlotTable);
+    connect(copyImageAction_, &QAction::triggered, this, &TForm1::copyPlotImage);
 
-    auto* workbenchKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this);
-    connect(workbenchKey, &QShortcut::activated, this, &TForm1::openWorkbench);
+    designFiles_ = std::make_unique<DesignFiles>(
+        *this, *controls_, [this] { Button1Click(); },
+        [this](const QString& text) {
+            if (reportError_) reportError_(text);
+        });
+    workbenchAction_ = new QAction(tr("Analiza pe benzi..."), this);
+    workbenchAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    workbenchAction_->setShortcutContext(Qt::WindowShortcut);
+    connect(workbenchAction_, &QAction::triggered, this, &TForm1::openWorkbench);
+    addAction(workbenchAction_);
 }
 
 void TForm1::openWorkbench() {
     // A window of its own that closes with this one; it reads the entries
     // and changes them only through its "Aplica".
-    if (workbench_ == nullptr) workbench_ = new WorkbenchWindow(*new FormEntrySource(*this), this);
+    if (workbench_ == nullptr) {
+        workbench_ = new WorkbenchWindow(*new FormEntrySource(*this), this);
+        // The loads and the power of the open design file, kept in it.
+        workbench_->setLoads(designFiles_->document().loads, designFiles_->document().powerW);
+        designFiles_->linkWorkbench(
+            [this](DesignDocument& document) {
+                document.loads = workbench_->loads();
+                document.powerW = workbench_->powerW();
+            },
+            [this](const DesignDocument& document) {
+                workbench_->setLoads(document.loads, document.powerW);
+            });
+        connect(workbench_, &WorkbenchWindow::documentChanged, designFiles_.get(),
+                &DesignFiles::workbenchChanged);
+    }
     workbench_->show();
     workbench_->raise();
     workbench_->activateWindow();
@@ -170,11 +198,37 @@ void TForm1::wheelEvent(QWheelEvent* event) {
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
-    if (!inPlotFrame(event->pos().x(), event->pos().y())) return;
-    const bool plotted = calculator_->viewState().quantity != '\0';
-    for (QAction* action : plotMenu_->actions()) action->setEnabled(plotted);
-    plotMenu_->popup(event->globalPos());
+    // Entries, buttons and radio buttons keep their right click to themselves.
+    if (const QWidget* child = childAt(event->pos());
+        qobject_cast<const QLineEdit*>(child) || qobject_cast<const QAbstractButton*>(child))
+        return;
+    if (inPlotFrame(event->pos().x(), event->pos().y())) {
+        const bool plotted = calculator_->viewState().quantity != '\0';
+        copyTableAction_->setEnabled(plotted);
+        copyImageAction_->setEnabled(plotted);
+        plotMenu_->clear();
+        plotMenu_->addAction(copyTableAction_);
+        plotMenu_->addAction(copyImageAction_);
+        plotMenu_->addSeparator();
+        designFiles_->addToMenu(*plotMenu_);
+        plotMenu_->addSeparator();
+        plotMenu_->addAction(workbenchAction_);
+        plotMenu_->popup(event->globalPos());
+    } else {
+        windowMenu_->clear();
+        designFiles_->addToMenu(*windowMenu_);
+        windowMenu_->addSeparator();
+        windowMenu_->addAction(workbenchAction_);
+        windowMenu_->popup(event->globalPos());
+    }
     event->accept();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (designFiles_->mayDiscardChanges())
+        QWidget::closeEvent(event);
+    else
+        event->ignore();
 }
 
 void TForm1::copyPlotTable() {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/design_files.h"
 #include "app/qt_canvas.h"
 #include "app/qt_controls.h"
 #include "plot/plot.h"
@@ -46,6 +47,13 @@ class TForm1 : public QWidget {
     // The menu a right-click on the plot opens: copy the plotted grid as a
     // table, copy the plot as an image. Both are enabled once there is a plot.
     QMenu& plotMenu() { return *plotMenu_; }
+    // The menu a right-click elsewhere on the window opens (not on an entry,
+    // a button or a radio button): the design files and the guide, which
+    // the plot's menu shows under its copy items.
+    QMenu& windowMenu() { return *windowMenu_; }
+
+    // Opening and saving design files, the recent designs, the title.
+    DesignFiles& designFiles() { return *designFiles_; }
 
   public slots:
     void Button1Click();
@@ -71,6 +79,8 @@ class TForm1 : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Asks before unsaved changes to a design file are lost.
+    void closeEvent(QCloseEvent* event) override;
 
   private slots:
     // Redraws the schematic and resamples the drawing surface when the
@@ -97,6 +107,11 @@ class TForm1 : public QWidget {
     };
     std::array<ViewControlBinding, 15> viewControls_{};
     std::unique_ptr<QMenu> plotMenu_;
+    std::unique_ptr<QMenu> windowMenu_;
+    QAction* copyTableAction_ = nullptr;
+    QAction* copyImageAction_ = nullptr;
+    QAction* workbenchAction_ = nullptr;  // "Analiza pe benzi...", Ctrl+B
+    std::unique_ptr<DesignFiles> designFiles_;
     // The controls that fill their rectangles: the surface under them never shows.
     std::vector<const QWidget*> opaqueControls_;
     qreal schematicRatio_ = 0.0;            // the pixel ratio Image1's picture was drawn at

@@ -1,18 +1,134 @@
-// Start-up: the one window, then the event loop until it is closed. The
-// program takes no command line; the toolkit sees only the program's name.
+// Start-up: the command line, then the one window and the event loop until
+// it is closed.
+//
+//   tuner                 the window with its default entries
+//   tuner FILE.tuner      the window with that design, run once
+//   tuner --help          the options, printed; no window, no display
+//   tuner --version       the version, printed; no window, no display
+//
+// The command line is read before any window exists, with a core
+// application that needs no display. Options that only print are run there
+// and end the program: 0 on success, 2 on a bad file or bad arguments, with
+// a message on standard error naming the file. The toolkit's own options
+// are not taken (-platform and the like): the window sees only the
+// program's name, as it always has; the environment (QT_QPA_PLATFORM, ...)
+// still chooses the platform.
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QLocale>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <vector>
 
 #include "app/form1.h"
 #include "app/translations.h"
 
-int main() {
-    int argc = 1;
+namespace {
+
+// Exit statuses of the options that need no window.
+constexpr int kExitBadArguments = 2;
+
+// Names QSettings and the window's class (StartupWMClass) take.
+void nameTheProgram() {
+    QCoreApplication::setOrganizationName(QStringLiteral("antenna-tuner"));
+    QCoreApplication::setApplicationName(QStringLiteral("tuner"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TUNER_VERSION));
+}
+
+void print(std::FILE* stream, const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+// An option that prints and needs no window. Each runs a function of the
+// Qt-free core of the form
+//   int f(const std::string& path, ..., std::ostream& out, std::ostream& err)
+// which returns 0 on success and 2 on a bad file or bad arguments, with the
+// message on `err` naming the file; main returns what it returns. The
+// workbench adds its --table and --coverage here.
+struct PrintingOption {
+    QCommandLineOption option;
+    std::function<int(const QCommandLineParser& parser, std::ostream& out, std::ostream& err)> run;
+};
+
+std::vector<PrintingOption> printingOptions() {
+    return {};
+}
+
+// What the command line asks for: an exit status, or the window with an
+// optional design file.
+struct Start {
+    std::optional<int> exitStatus;
+    QString design;
+};
+
+Start readCommandLine(int argc, char** argv) {
+    QCoreApplication core(argc, argv);
+    nameTheProgram();
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QCoreApplication::translate("main", "Calculator pentru un tuner de antena HF."));
+    // Not addHelpOption(): its --help-all lists the toolkit's options, which
+    // the program does not take.
+    const QCommandLineOption help(
+        QStringList{QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
+        QCoreApplication::translate("main", "Afiseaza optiunile si iese."));
+    const QCommandLineOption version(
+        QStringList{QStringLiteral("v"), QStringLiteral("version")},
+        QCoreApplication::translate("main", "Afiseaza versiunea programului si iese."));
+    parser.addOption(help);
+    parser.addOption(version);
+    std::vector<PrintingOption> printing = printingOptions();
+    for (const PrintingOption& p : printing) parser.addOption(p.option);
+    parser.addPositionalArgument(
+        QStringLiteral("FISIER.tuner"),
+        QCoreApplication::translate("main", "Proiectul deschis in fereastra."),
+        QStringLiteral("[FISIER.tuner]"));
+
+    if (!parser.parse(QCoreApplication::arguments())) {
+        print(stderr, QStringLiteral("tuner: %1\n").arg(parser.errorText()));
+        return {kExitBadArguments, {}};
+    }
+    if (parser.isSet(help)) {
+        print(stdout, parser.helpText());
+        return {0, {}};
+    }
+    if (parser.isSet(version)) {
+        print(stdout, QStringLiteral("tuner %1\n").arg(QCoreApplication::applicationVersion()));
+        return {0, {}};
+    }
+    for (const PrintingOption& p : printing)
+        if (parser.isSet(p.option)) return {p.run(parser, std::cout, std::cerr), {}};
+
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        print(stderr,
+              QCoreApplication::translate("main", "tuner: un singur fisier de proiect, nu %1\n")
+                  .arg(files.size()));
+        return {kExitBadArguments, {}};
+    }
+    return {std::nullopt, files.isEmpty() ? QString() : files.front()};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Start start = readCommandLine(argc, argv);
+    if (start.exitStatus) return *start.exitStatus;
+
+    int windowArgc = 1;
     char name[] = "tuner";
-    char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
+    char* windowArgv[] = {name, nullptr};
+    QApplication application(windowArgc, windowArgv);
+    nameTheProgram();
     tuner::installTranslations(application, QLocale::system());
     // The icon of the desktop entry, in every size it is drawn in; the desktop
     // file name lets a Wayland compositor match the window to that entry.
@@ -23,5 +139,10 @@ int main() {
     QGuiApplication::setDesktopFileName(QStringLiteral("antenna-tuner"));
     tuner::TForm1 Form1;
     Form1.show();
+    // A design given on the command line opens once the window shows; a bad
+    // one leaves the default entries and shows its message over the window.
+    if (!start.design.isEmpty())
+        QTimer::singleShot(0, &Form1,
+                           [&Form1, path = start.design] { Form1.designFiles().open(path); });
     return application.exec();
 }

@@ -8,8 +8,9 @@
 #   common, entry <- plot
 #   common, entry, network <- match
 #   common, entry, coils, network, sweep, match <- model
+#   common, entry, model <- design (the design file)
 #   common, entry, coils, network, sweep, match, model <- coverage, loads
-#   all of them but coverage and loads <- run
+#   all of them but design, coverage and loads <- run
 #   all of them <- app (the Qt window)
 
 set(uses_common "")
@@ -20,11 +21,12 @@ set(uses_sweep common network)
 set(uses_plot common entry)
 set(uses_match common entry network)
 set(uses_model common entry coils network sweep match)
+set(uses_design common entry model)
 set(uses_coverage common entry coils network sweep match model)
 set(uses_loads common entry coils network sweep match model)
 set(uses_run common entry coils network sweep plot match model)
-set(uses_app common entry coils network sweep plot match model coverage loads run)
-set(tuner_folders common entry coils network sweep plot match model coverage loads run app)
+set(uses_app common entry coils network sweep plot match model design coverage loads run)
+set(tuner_folders common entry coils network sweep plot match model design coverage loads run app)
 
 # Headers that only their own folder (and its tests) includes.
 set(tuner_private_headers network/mesh_kernels.h coverage/parallel.h)

@@ -1,13 +1,19 @@
 // The window tests need a QApplication; they run on Qt's offscreen platform
-// unless another one is asked for.
+// unless another one is asked for, with settings in a folder of their own.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
+    // The recent designs go to settings of the tests' own, never the user's.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     QApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("antenna-tuner-tests"));
+    QCoreApplication::setApplicationName(QStringLiteral("ui_tests"));
     return RUN_ALL_TESTS();
 }

@@ -103,12 +103,16 @@ double parse(const QString& text) {
 }
 
 TEST_F(PlotWindow, CopyMenuPutsTheGridAndThePictureOnTheClipboard) {
-    // Outside the plot no menu; before a run its entries are disabled.
+    // Outside the plot not this menu but the window's; before a run the copy
+    // entries are disabled. The design files' entries follow them.
     EXPECT_EQ(openMenuAt(QPoint(100, 400)), nullptr);
+    EXPECT_TRUE(form->windowMenu().isVisible());
+    form->windowMenu().hide();
     QMenu* menu = openMenuAt(QPoint(700, 400));
     ASSERT_NE(menu, nullptr);
     const auto actions = menu->actions();
-    ASSERT_EQ(actions.size(), 2);
+    ASSERT_GT(actions.size(), 2);
+    EXPECT_TRUE(actions[2]->isSeparator());
     EXPECT_EQ(actions[0]->text(), QStringLiteral("Copiaza tabelul valorilor"));
     EXPECT_EQ(actions[1]->text(), QStringLiteral("Copiaza imaginea graficului"));
     EXPECT_FALSE(actions[0]->isEnabled());
