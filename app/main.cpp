@@ -5,6 +5,9 @@
 //   tuner FILE.tuner      the window with that design, run once
 //   tuner --help          the options, printed; no window, no display
 //   tuner --version       the version, printed; no window, no display
+//   tuner --table FILE    the design's loads analysed, as CSV; no window
+//   tuner --coverage FILE [--frequency MHz]
+//                         the loads the design can match, as CSV; no window
 //
 // The command line is read before any window exists, with a core
 // application that needs no display. Options that only print are run there
@@ -20,7 +23,11 @@
 #include <QIcon>
 #include <QLocale>
 #include <QTimer>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <string>
+#include <system_error>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -28,6 +35,9 @@
 
 #include "app/form1.h"
 #include "app/translations.h"
+#include "coverage/coverage_csv.h"
+#include "design/design_file.h"
+#include "loads/table.h"
 
 namespace {
 
@@ -51,15 +61,82 @@ void print(std::FILE* stream, const QString& text) {
 // Qt-free core of the form
 //   int f(const std::string& path, ..., std::ostream& out, std::ostream& err)
 // which returns 0 on success and 2 on a bad file or bad arguments, with the
-// message on `err` naming the file; main returns what it returns. The
-// workbench adds its --table and --coverage here.
+// message on `err` naming the file; main returns what it returns.
 struct PrintingOption {
     QCommandLineOption option;
     std::function<int(const QCommandLineParser& parser, std::ostream& out, std::ostream& err)> run;
 };
 
+// Reads the design file an option names; on a fault the message goes to
+// `err` and the result is empty.
+std::optional<tuner::DesignDocument> readDesignFor(const QString& path, std::ostream& err) {
+    const tuner::DesignRead read = tuner::readDesignFile(path.toStdString());
+    if (!read.ok()) {
+        err << "tuner: " << tuner::englishText(read.message) << '\n';
+        return std::nullopt;
+    }
+    return *read.document;
+}
+
+// The number an option was given, read whatever the locale: a plain
+// decimal number ("7.1", "7,1" is not one), finite.
+std::optional<double> optionNumber(const QString& text) {
+    const std::string bytes = text.trimmed().toStdString();
+    double value = 0.0;
+    const char* end = bytes.data() + bytes.size();
+    const auto [ptr, ec] = std::from_chars(bytes.data(), end, value);
+    if (bytes.empty() || ec != std::errc() || ptr != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
 std::vector<PrintingOption> printingOptions() {
-    return {};
+    std::vector<PrintingOption> options;
+    options.push_back(
+        {QCommandLineOption(
+             QStringLiteral("table"),
+             QCoreApplication::translate(
+                 "main", "Tipareste tabelul sarcinilor proiectului (CSV) si iese."),
+             QStringLiteral("FISIER.tuner")),
+         [](const QCommandLineParser& parser, std::ostream& out, std::ostream& err) {
+             const auto document = readDesignFor(parser.value(QStringLiteral("table")), err);
+             if (!document) return kExitBadArguments;
+             return tuner::printLoadTable(*document, out);
+         }});
+    options.push_back(
+        {QCommandLineOption(
+             QStringLiteral("coverage"),
+             QCoreApplication::translate(
+                 "main",
+                 "Tipareste harta impedantelor adaptabile ale proiectului (CSV) si iese."),
+             QStringLiteral("FISIER.tuner")),
+         [](const QCommandLineParser& parser, std::ostream& out, std::ostream& err) {
+             std::optional<double> frequency;
+             if (parser.isSet(QStringLiteral("frequency"))) {
+                 const QString text = parser.value(QStringLiteral("frequency"));
+                 frequency = optionNumber(text);
+                 if (!frequency) {
+                     err << "tuner: --frequency " << text.toStdString()
+                         << ": not a number of MHz\n";
+                     return kExitBadArguments;
+                 }
+             }
+             const auto document = readDesignFor(parser.value(QStringLiteral("coverage")), err);
+             if (!document) return kExitBadArguments;
+             return tuner::printCoverage(*document, frequency, out, err) == 0 ? 0
+                                                                              : kExitBadArguments;
+         }});
+    return options;
+}
+
+// Options that only modify a printing option.
+QCommandLineOption frequencyOption() {
+    return QCommandLineOption(
+        QStringLiteral("frequency"),
+        QCoreApplication::translate("main",
+                                    "Cu --coverage: frecventa hartii in MHz (implicit cea a "
+                                    "proiectului)."),
+        QStringLiteral("MHz"));
 }
 
 // What the command line asks for: an exit status, or the window with an
@@ -88,6 +165,8 @@ Start readCommandLine(int argc, char** argv) {
     parser.addOption(version);
     std::vector<PrintingOption> printing = printingOptions();
     for (const PrintingOption& p : printing) parser.addOption(p.option);
+    const QCommandLineOption frequency = frequencyOption();
+    parser.addOption(frequency);
     parser.addPositionalArgument(
         QStringLiteral("FISIER.tuner"),
         QCoreApplication::translate("main", "Proiectul deschis in fereastra."),
@@ -106,7 +185,20 @@ Start readCommandLine(int argc, char** argv) {
         return {0, {}};
     }
     for (const PrintingOption& p : printing)
-        if (parser.isSet(p.option)) return {p.run(parser, std::cout, std::cerr), {}};
+        if (parser.isSet(p.option)) {
+            if (!parser.positionalArguments().isEmpty()) {
+                print(stderr, QCoreApplication::translate(
+                                  "main", "tuner: --%1 nu ia si un fisier de deschis\n")
+                                  .arg(p.option.names().front()));
+                return {kExitBadArguments, {}};
+            }
+            return {p.run(parser, std::cout, std::cerr), {}};
+        }
+    if (parser.isSet(frequency)) {
+        print(stderr, QCoreApplication::translate("main",
+                                                  "tuner: --frequency merge doar cu --coverage\n"));
+        return {kExitBadArguments, {}};
+    }
 
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {

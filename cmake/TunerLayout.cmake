@@ -9,7 +9,7 @@
 #   common, entry, network <- match
 #   common, entry, coils, network, sweep, match <- model
 #   common, entry, model <- design (the design file)
-#   common, entry, coils, network, sweep, match, model <- coverage, loads
+#   common, entry, coils, network, sweep, match, model <- coverage <- loads
 #   all of them but design, coverage and loads <- run
 #   all of them <- app (the Qt window)
 
@@ -23,7 +23,7 @@ set(uses_match common entry network)
 set(uses_model common entry coils network sweep match)
 set(uses_design common entry model)
 set(uses_coverage common entry coils network sweep match model)
-set(uses_loads common entry coils network sweep match model)
+set(uses_loads common entry coils network sweep match model coverage)
 set(uses_run common entry coils network sweep plot match model)
 set(uses_app common entry coils network sweep plot match model design coverage loads run)
 set(tuner_folders common entry coils network sweep plot match model design coverage loads run app)

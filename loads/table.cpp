@@ -1,5 +1,7 @@
 #include "loads/table.h"
 
+#include "coverage/link.h"
+
 #include <charconv>
 #include <cmath>
 #include <ostream>
@@ -117,13 +119,15 @@ const std::vector<std::string>& loadTableColumns() {
         "irms_l1",        "irms_l2",       "irms_l3",
         "irms_l4",        "irms_l5",       "loss_l1_w",
         "loss_l2_w",      "loss_l3_w",     "loss_l4_w",
-        "loss_l5_w",      "over",          "error",
+        "loss_l5_w",      "over",          "link_turns",
+        "error",
     };
     return columns;
 }
 
 std::string loadTableText(const std::vector<LoadSpec>& loads, const std::vector<RowAnalysis>& rows,
-                          double powerW, const Ratings& ratings, char separator) {
+                          double powerW, const Ratings& ratings, char separator,
+                          const std::vector<std::string>& linkTurns) {
     std::string out;
     const std::vector<std::string>& columns = loadTableColumns();
     for (std::size_t k = 0; k < columns.size(); ++k) {
@@ -168,6 +172,7 @@ std::string loadTableText(const std::vector<LoadSpec>& loads, const std::vector<
         for (double v : f.coilAmps) cells.push_back(number(v));
         for (double v : f.coilWatts) cells.push_back(number(v));
         cells.push_back(overText(f.over));
+        cells.push_back(k < linkTurns.size() ? linkTurns[k] : "");
         cells.push_back(field(rowErrorText(row), separator));
         for (std::size_t c = 0; c < cells.size(); ++c) {
             if (c > 0) out += separator;
@@ -181,7 +186,22 @@ std::string loadTableText(const std::vector<LoadSpec>& loads, const std::vector<
 int printLoadTable(const DesignDocument& document, std::ostream& out) {
     const std::vector<LoadSpec> loads = loadsOrDefault(document);
     const std::vector<RowAnalysis> rows = analyzeRows(document.design, loads);
-    out << loadTableText(loads, rows, document.powerW, Ratings{}, ',');
+    // The link turns that match each row, for the loads as the tuner sees
+    // them (a row whose line could not be computed has none).
+    std::vector<LinkLoad> linkLoads;
+    std::vector<std::size_t> linkRowOf;
+    for (std::size_t k = 0; k < loads.size() && k < rows.size(); ++k) {
+        const RowAnalysis& row = rows[k];
+        if (!(row.ok() || row.error == RowError::Analysis || row.error == RowError::NoSetting))
+            continue;
+        linkLoads.push_back({loads[k].frequencyMhz, row.atTuner.real(), row.atTuner.imag()});
+        linkRowOf.push_back(k);
+    }
+    std::vector<std::string> linkTurns(loads.size());
+    const LinkSuggestion suggestion = suggestLinkTurns(document.design, linkLoads);
+    for (std::size_t i = 0; i < suggestion.rows.size() && i < linkRowOf.size(); ++i)
+        linkTurns[linkRowOf[i]] = linkTurnsText(suggestion.rows[i]);
+    out << loadTableText(loads, rows, document.powerW, Ratings{}, ',', linkTurns);
     out.flush();
     return 0;
 }

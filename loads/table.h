@@ -32,15 +32,19 @@ std::string rowErrorText(const RowAnalysis& row);
 // (r_ohm, x_ohm at the tuner; loss_w and the voltages at the power), then
 // the antenna's own impedance, the line (cable, length, loss in dB and W),
 // the efficiency without the skin effect, the RMS current and dissipation of
-// L1 .. L5, the parts over their ratings, and last the error text.
+// L1 .. L5, the parts over their ratings, the link turns n4 that match the
+// row (`linkTurns[k]` for row k, best first; empty where not given), and
+// last the error text.
 std::string loadTableText(const std::vector<LoadSpec>& loads, const std::vector<RowAnalysis>& rows,
-                          double powerW, const Ratings& ratings, char separator);
+                          double powerW, const Ratings& ratings, char separator,
+                          const std::vector<std::string>& linkTurns = {});
 
 // The header's column names, in order.
 const std::vector<std::string>& loadTableColumns();
 
 // `tuner --table`: the document's loads (or the default rows) analysed and
-// printed as CSV at the document's power. Returns the exit status, 0.
+// printed as CSV at the document's power, with the link turns that match
+// each row. Returns the exit status, 0.
 int printLoadTable(const DesignDocument& document, std::ostream& out);
 
 }  // namespace tuner
