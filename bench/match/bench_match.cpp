@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "bench/network/sweep_bench_support.h"
 #include "common/canvas.h"
 #include "common/controls.h"
 #include "match/match.h"
@@ -71,6 +72,19 @@ void BM_TunerStress(benchmark::State& st) {
     for (auto _ : st) benchmark::DoNotOptimize(tunerStress(calc.calcState(), m.c1, m.c2));
 }
 BENCHMARK(BM_TunerStress)->Unit(benchmark::kMicrosecond);
+
+// The whole sweep written plainly with bare doubles and no checks, in the
+// same binary as the whole run it is compared with.
+void BM_BareSweep(benchmark::State& st) {
+    auto s = tuner::test::defaultEntriesState();
+    tuner::bench::Plain plain{};
+    for (auto _ : st) {
+        tuner::bench::plainSweep(*s, plain);
+        benchmark::DoNotOptimize(s->gridReI.cell(50, 50));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BareSweep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
