@@ -122,12 +122,14 @@ TEST_F(StaleView, RightClickOnThePlotOpensTheCopyMenu) {
 
 // ---- Before the default run: what each case leaves, and what it must show ----
 
+class AfterAnything;
+
 struct StaleCase {
     const char* name;
     // Entries typed and runs made before the default run.
-    std::function<void(StaleView&)> before;
+    std::function<void(AfterAnything&)> before;
     // What the window must show at that point.
-    std::function<void(StaleView&)> check;
+    std::function<void(AfterAnything&)> check;
     // The entries that the case changed, set back to their defaults.
     std::vector<std::pair<int, const char*>> restore;
 };
