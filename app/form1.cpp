@@ -56,7 +56,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
     for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (child->autoFillBackground()) opaqueControls_.push_back(child);
 
-    canvas_ = std::make_unique<QtCanvas>(kClientArea, devicePixelRatioF(), font());
+    // The surface covers the whole client area and is opaque, in the window's
+    // colour where nothing was drawn: the window paints it as a plain copy,
+    // with no background under it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    canvas_ = std::make_unique<QtCanvas>(kClientArea, devicePixelRatioF(), font(),
+                                         palette().color(QPalette::Window));
     followPixelRatio();
     controls_ = std::make_unique<QtControls>(*this);
     calculator_ = std::make_unique<Calculator>(*controls_, *canvas_);
@@ -111,6 +116,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (bound == viewControls_.end()) return QWidget::eventFilter(watched, event);
     auto* radio = qobject_cast<QRadioButton*>(watched);
     if (press) {
+        // After a run that failed the controls change nothing, their check
+        // marks included: the press is spent.
+        if (!calculator_->plotIsCurrent()) return true;
         const ViewControl control = bound->control;
         const bool failed =
             runHandler([this, control] { calculator_->viewControlPressed(control); });
@@ -154,15 +162,23 @@ void TForm1::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+// Only a right click on the surface itself opens the menu: the view controls
+// lie inside the plot frame and pass the menu event of their own right press
+// on to the window, but that press is theirs alone.
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
     if (!inPlotFrame(event->pos().x(), event->pos().y())) return;
+    if (childAt(event->pos()) != nullptr) return;
     const bool plotted = calculator_->viewState().quantity != '\0';
-    for (QAction* action : plotMenu_->actions()) action->setEnabled(plotted);
+    // After a run that failed, the grids no longer belong to the entries on
+    // show: only the picture, which copies what is on show, can be copied.
+    plotMenu_->actions().at(0)->setEnabled(plotted && calculator_->plotIsCurrent());
+    plotMenu_->actions().at(1)->setEnabled(plotted);
     plotMenu_->popup(event->globalPos());
     event->accept();
 }
 
 void TForm1::copyPlotTable() {
+    if (!calculator_->plotIsCurrent()) return;
     const std::string table = plottedGridTable(calculator_->calcState(), calculator_->viewState());
     if (table.empty()) return;
     QGuiApplication::clipboard()->setText(
@@ -238,6 +254,14 @@ void TForm1::paintEvent(QPaintEvent* event) {
             }
         }
     }
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange && canvas_) {
+        canvas_->setBackground(palette().color(QPalette::Window));
+        update();
+    }
+    QWidget::changeEvent(event);
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

@@ -48,8 +48,12 @@ std::string QtControls::entryText(int number) const {
     return edit(number).text().toStdString();
 }
 
+// The entry shows the beginning of its new text, the sign included, also
+// where the text is wider than the entry.
 void QtControls::setEntryText(int number, std::string_view text) {
-    edit(number).setText(qs(text));
+    QLineEdit& e = edit(number);
+    e.setText(qs(text));
+    e.setCursorPosition(0);
 }
 
 void QtControls::setLabelCaption(int number, std::string_view text) {

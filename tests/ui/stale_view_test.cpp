@@ -42,6 +42,15 @@ class StaleView : public WindowTest {
     }
     bool markGone() { return countPixels(surface(), QRect(490, 106, 70, 1), isInk) == 0; }
 
+    // A press and release of `button` on `control` as the window system
+    // delivers it: to the window, which hands it to the control under the
+    // mouse and makes the menu event of a right press.
+    void pressThroughTheWindow(QWidget* control, Qt::MouseButton button) {
+        const QPoint at = control->mapTo(form.get(), control->rect().center());
+        QTest::mousePress(form->windowHandle(), button, {}, at);
+        QTest::mouseRelease(form->windowHandle(), button, {}, at);
+    }
+
     QAction* tableAction() { return form->plotMenu().actions().at(0); }
     QAction* pictureAction() { return form->plotMenu().actions().at(1); }
     // What the copy menu's enabled states are when it opens over the plot.
@@ -86,8 +95,7 @@ TEST_P(PressWithAnyButton, RedrawsEachTimeAndOpensNothing) {
     ASSERT_TRUE(errors.isEmpty());
     for (int k = 1; k <= 2; ++k) {
         markThePlot();
-        QTest::mousePress(control(c.control), c.button);
-        QTest::mouseRelease(control(c.control), c.button);
+        pressThroughTheWindow(control(c.control), c.button);
         EXPECT_TRUE(markGone()) << "press " << k;
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "press " << k;
         EXPECT_FALSE(form->plotMenu().isVisible()) << "press " << k;
@@ -105,8 +113,7 @@ std::vector<ButtonCase> everyControlWithRightAndMiddle() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, PressWithAnyButton,
-                         ::testing::ValuesIn(everyControlWithRightAndMiddle()),
-                         [](const auto& c) {
+                         ::testing::ValuesIn(everyControlWithRightAndMiddle()), [](const auto& c) {
                              return std::string(c.param.control) +
                                     (c.param.button == Qt::RightButton ? "Right" : "Middle");
                          });
@@ -114,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(Controls, PressWithAnyButton,
 // The copy menu still opens on the plot itself.
 TEST_F(StaleView, RightClickOnThePlotOpensTheCopyMenu) {
     pressStart();
-    QTest::mousePress(form.get(), Qt::RightButton, {}, QPoint(700, 300));
-    QTest::mouseRelease(form.get(), Qt::RightButton, {}, QPoint(700, 300));
+    QTest::mousePress(form->windowHandle(), Qt::RightButton, {}, QPoint(700, 300));
+    QTest::mouseRelease(form->windowHandle(), Qt::RightButton, {}, QPoint(700, 300));
     EXPECT_TRUE(form->plotMenu().isVisible());
     form->plotMenu().hide();
 }
@@ -148,10 +155,10 @@ class AfterAnything : public StaleView, public ::testing::WithParamInterface<Sta
     using StaleView::copiedTable;
     using StaleView::errors;
     using StaleView::form;
+    using StaleView::openAndCloseMenu;
     using StaleView::pictureAction;
     using StaleView::surface;
     using StaleView::tableAction;
-    using StaleView::openAndCloseMenu;
 };
 
 // After the case, a run with the default entries shows exactly what a fresh
@@ -208,11 +215,17 @@ const StaleCase kStaleCases[] = {
      {{1, "4"}}},
     {"LongerRangeLinesBefore",
      [](AfterAnything& t) {
-         t.type(12, "1000000");
+         t.type(7, "0.01");
          t.run();
+         t.pressControl("RadioButton3");
      },
-     [](AfterAnything& t) { EXPECT_TRUE(t.errors.isEmpty()); },
-     {{12, "200"}}},
+     [](AfterAnything& t) {
+         // At 10 kHz Im Z runs to -318310 ohm: its range line reaches past
+         // the 75 blanks, towards the frame.
+         EXPECT_TRUE(t.errors.isEmpty());
+         EXPECT_GT(countPixels(t.surface(), QRect(470, 275, 14, 28), isInk), 0);
+     },
+     {{7, "14.25"}}},
     {"WideBandBefore",
      [](AfterAnything& t) {
          t.type(8, "1e20");
@@ -224,8 +237,8 @@ const StaleCase kStaleCases[] = {
      [](AfterAnything& t) {
          // The band keeps to its own rectangle: nothing of it past x = 1009,
          // and nothing drawn below it.
-         EXPECT_EQ(countPixels(t.surface(), kPastBand, [](QRgb p) { return isInk(p) || isWhite(p); }),
-                   0);
+         EXPECT_EQ(
+             countPixels(t.surface(), kPastBand, [](QRgb p) { return isInk(p) || isWhite(p); }), 0);
          EXPECT_GT(countPixels(t.surface(), kBand, isInk), 100);
      },
      {{8, "50"}, {9, "1000"}, {10, "25"}, {11, "320"}}},
@@ -314,7 +327,8 @@ TEST_P(LongEntries, ShowTheirBeginningAfterARun) {
     EXPECT_EQ(edit->text(), QString::fromLatin1(c.normalised));
     ASSERT_GT(edit->fontMetrics().horizontalAdvance(edit->text()), edit->contentsRect().width());
     // The text starts at the left edge of the entry's text area: its first
-    // character is the one at the edge.
+    // character is the one at the edge, once the entry has painted.
+    edit->grab();
     EXPECT_EQ(edit->cursorPositionAt(QPoint(edit->contentsRect().left() + 4, edit->height() / 2)),
               0);
 }
