@@ -62,7 +62,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
     for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (child->autoFillBackground()) opaqueControls_.push_back(child);
 
-    canvas_ = std::make_unique<QtCanvas>(kClientArea, devicePixelRatioF(), font());
+    // The surface covers the whole client area and is opaque, in the window's
+    // colour where nothing was drawn: the window paints it as a plain copy,
+    // with no background under it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    canvas_ = std::make_unique<QtCanvas>(kClientArea, devicePixelRatioF(), font(),
+                                         palette().color(QPalette::Window));
     followPixelRatio();
     controls_ = std::make_unique<QtControls>(*this);
     calculator_ = std::make_unique<Calculator>(*controls_, *canvas_);
@@ -154,6 +159,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (bound == viewControls_.end()) return QWidget::eventFilter(watched, event);
     auto* radio = qobject_cast<QRadioButton*>(watched);
     if (press) {
+        // After a run that failed the controls change nothing, their check
+        // marks included: the press is spent.
+        if (!calculator_->plotIsCurrent()) return true;
         const ViewControl control = bound->control;
         const bool failed =
             runHandler([this, control] { calculator_->viewControlPressed(control); });
@@ -197,6 +205,9 @@ void TForm1::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+// Only a right click on the surface itself opens the menu: the view controls
+// lie inside the plot frame and pass the menu event of their own right press
+// on to the window, but that press is theirs alone.
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
     // Entries, buttons and radio buttons keep their right click to themselves.
     if (const QWidget* child = childAt(event->pos());
@@ -204,7 +215,10 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
         return;
     if (inPlotFrame(event->pos().x(), event->pos().y())) {
         const bool plotted = calculator_->viewState().quantity != '\0';
-        copyTableAction_->setEnabled(plotted);
+        // After a run that failed, the grids no longer belong to the entries
+        // on show: only the picture, which copies what is on show, can be
+        // copied.
+        copyTableAction_->setEnabled(plotted && calculator_->plotIsCurrent());
         copyImageAction_->setEnabled(plotted);
         plotMenu_->clear();
         plotMenu_->addAction(copyTableAction_);
@@ -232,6 +246,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::copyPlotTable() {
+    if (!calculator_->plotIsCurrent()) return;
     const std::string table = plottedGridTable(calculator_->calcState(), calculator_->viewState());
     if (table.empty()) return;
     QGuiApplication::clipboard()->setText(
@@ -307,6 +322,14 @@ void TForm1::paintEvent(QPaintEvent* event) {
             }
         }
     }
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange && canvas_) {
+        canvas_->setBackground(palette().color(QPalette::Window));
+        update();
+    }
+    QWidget::changeEvent(event);
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

@@ -45,7 +45,8 @@ class TForm1 : public QWidget {
     void setErrorReporter(ErrorReporter reporter) { reportError_ = std::move(reporter); }
 
     // The menu a right-click on the plot opens: copy the plotted grid as a
-    // table, copy the plot as an image. Both are enabled once there is a plot.
+    // table, copy the plot as an image. Both are enabled once there is a
+    // plot; the table only while the last run completed.
     QMenu& plotMenu() { return *plotMenu_; }
     // The menu a right-click elsewhere on the window opens (not on an entry,
     // a button or a radio button): the design files and the guide, which
@@ -70,10 +71,12 @@ class TForm1 : public QWidget {
     // from moving a radio button's check mark.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // A new palette gives the surface's undrawn pixels the new window colour.
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // The mouse on the plot: the left button drags to rotate, the wheel
-    // zooms, the right button opens plotMenu().
+    // zooms, a right click on the surface (not on a control) opens plotMenu().
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

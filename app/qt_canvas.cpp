@@ -1,5 +1,7 @@
 #include "app/qt_canvas.h"
 
+#include <QGuiApplication>
+#include <QPalette>
 #include <QStaticText>
 #include <QString>
 #include <algorithm>
@@ -12,12 +14,12 @@ namespace tuner {
 
 namespace {
 
-QImage blankImage(QSize size, qreal devicePixelRatio) {
+QImage blankImage(QSize size, qreal devicePixelRatio, QColor background) {
     const QSize device(static_cast<int>(std::ceil(size.width() * devicePixelRatio)),
                        static_cast<int>(std::ceil(size.height() * devicePixelRatio)));
-    QImage image(device, QImage::Format_ARGB32_Premultiplied);
+    QImage image(device, QImage::Format_RGB32);
     image.setDevicePixelRatio(devicePixelRatio);
-    image.fill(Qt::transparent);
+    image.fill(background);
     return image;
 }
 
@@ -137,8 +139,9 @@ void forEachStep(const LineSteps& s, Put&& put) {
 
 }  // namespace
 
-QtCanvas::QtCanvas(QSize size, qreal devicePixelRatio, const QFont& font)
-    : image_(blankImage(size, devicePixelRatio)),
+QtCanvas::QtCanvas(QSize size, qreal devicePixelRatio, const QFont& font, QColor background)
+    : background_(background.toRgb()),
+      image_(blankImage(size, devicePixelRatio, background_)),
       logicalSize_(size),
       font_(font),
       metrics_(font),
@@ -177,7 +180,7 @@ void QtCanvas::ensureSurface(QSize size, qreal devicePixelRatio) {
     const QSize wanted = size.expandedTo(logicalSize_);
     if (wanted == logicalSize_ && devicePixelRatio == image_.devicePixelRatio()) return;
     finish();
-    QImage grown = blankImage(wanted, devicePixelRatio);
+    QImage grown = blankImage(wanted, devicePixelRatio, background_);
     {
         QPainter copy(&grown);
         copy.setCompositionMode(QPainter::CompositionMode_Source);
@@ -329,6 +332,41 @@ void QtCanvas::drawLine(int fromX, int fromY, int toX, int toY) {
     // What the line touched: the box of its ends, within the pixels that
     // reach the image.
     lines_.add(from, to, reach);
+}
+
+int QtCanvas::textWidth(std::string_view text) {
+    return textOf(text).advance;
+}
+
+int QtCanvas::textHeight() {
+    return metrics_.height();
+}
+
+void QtCanvas::clearArea(int left, int top, int right, int bottom) {
+    if (right <= left || bottom <= top) return;
+    settleLines();
+    const QRect area(left, top, right - left, bottom - top);
+    painter().fillRect(area, background_);
+    changed_ += area;
+    plain_ -= area;
+}
+
+QColor QtCanvas::defaultBackground() {
+    return QGuiApplication::palette().color(QPalette::Window);
+}
+
+void QtCanvas::setBackground(QColor background) {
+    background = background.toRgb();
+    if (background == background_) return;
+    finish();
+    const QRgb from = background_.rgb(), to = background.rgb();
+    for (int y = 0; y < image_.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        std::replace(row, row + image_.width(), from, to);
+    }
+    pixels_ = nullptr;
+    background_ = background;
+    changed_ += QRect(QPoint(0, 0), logicalSize_);
 }
 
 void QtCanvas::setPenColor(ColorNumber color) {

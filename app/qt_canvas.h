@@ -1,8 +1,9 @@
 #pragma once
 // The window's drawing surface: ICanvas over a retained image. Everything the
 // calculation draws lands in the image, which the window paints under its
-// controls; pixels never drawn stay transparent, so the window background
-// shows through them. What was drawn stays until something is drawn over it.
+// controls. The image is opaque: pixels never drawn have the window's colour,
+// so the window copies it as it is, with no blending. What was drawn stays
+// until something is drawn over it or its area is cleared.
 //
 // Coordinates are device-independent pixels; the image carries the screen's
 // pixel ratio so that drawing stays crisp on high-density screens.
@@ -42,8 +43,10 @@ namespace tuner {
 
 class QtCanvas final : public ICanvas {
   public:
-    // A transparent surface of `size` device-independent pixels.
-    QtCanvas(QSize size, qreal devicePixelRatio, const QFont& font);
+    // A surface of `size` device-independent pixels in the `background`
+    // colour, by default the application's window colour.
+    QtCanvas(QSize size, qreal devicePixelRatio, const QFont& font,
+             QColor background = defaultBackground());
     ~QtCanvas() override;
     QtCanvas(const QtCanvas&) = delete;
     QtCanvas& operator=(const QtCanvas&) = delete;
@@ -58,6 +61,16 @@ class QtCanvas final : public ICanvas {
     // one-pixel rectangle there would cover.
     void lineTo(int x, int y) override;
     void setPenColor(ColorNumber color) override;
+    int textWidth(std::string_view text) override;
+    int textHeight() override;
+    // Fills the area with the background colour.
+    void clearArea(int left, int top, int right, int bottom) override;
+
+    // The colour of pixels never drawn; a new one replaces the old one in
+    // every pixel that has it.
+    QColor background() const { return background_; }
+    void setBackground(QColor background);
+    static QColor defaultBackground();
 
     // Ends the painter of the current drawing, if one is open.
     void finish();
@@ -103,6 +116,7 @@ class QtCanvas final : public ICanvas {
     static constexpr qsizetype kKeptTexts = 256;  // then they start afresh
     const Text& textOf(std::string_view text);
 
+    QColor background_;
     QImage image_;
     mutable QRgb* pixels_ = nullptr;  // image_'s own pixels, until they may change
     // The image's layout, read once per image rather than once per line.

@@ -48,8 +48,14 @@ std::string QtControls::entryText(int number) const {
     return edit(number).text().toStdString();
 }
 
+// The entry shows the beginning of its new text, the sign included, also
+// where the text is wider than the entry. An entry whose text and cursor
+// stay as they are is left alone: it need not paint again.
 void QtControls::setEntryText(int number, std::string_view text) {
-    edit(number).setText(qs(text));
+    QLineEdit& e = edit(number);
+    const QString shown = qs(text);
+    if (e.text() != shown) e.setText(shown);
+    if (e.cursorPosition() != 0) e.setCursorPosition(0);
 }
 
 void QtControls::setLabelCaption(int number, std::string_view text) {

@@ -1,5 +1,6 @@
 #include "coils/coils.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <numbers>
@@ -39,6 +40,30 @@ constexpr int kMutualX = 380;
 constexpr std::array<std::string_view, 6> kMutualText = {
     "M1-2=", "M1-3=", "M1-4=", "M2-3=", "M2-4=", "M3-4="};
 constexpr std::array<int, 6> kMutualY = {110, 125, 140, 155, 170, 185};
+// Where the plot's frame begins: no text of the coil model clears past it.
+constexpr int kPlotFrameLeft = 484;
+
+// Before a line of the coil model is drawn, whatever an earlier, longer line
+// at the same place left goes back to the background, up to `right`: a new
+// text covers only as far as it reaches. Where nothing was left, this
+// changes no pixel.
+void clearLine(ICanvas& canvas, int x, int y, int right) {
+    canvas.clearArea(x, y, right, y + canvas.textHeight());
+}
+
+// How far the resistance line at row y may clear: up to the mutual
+// inductances' column where one of their texts shares its rows, else up to
+// the plot's frame.
+int resistanceLineEnd(int y, int textHeight) {
+    auto sharesRows = [y, textHeight](int other) {
+        return other < y + textHeight && y < other + textHeight;
+    };
+    int end = kPlotFrameLeft;
+    if (sharesRows(kMutualHeadingY)) end = std::min(end, kMutualHeadingX);
+    for (int other : kMutualY)
+        if (sharesRows(other)) end = std::min(end, kMutualX);
+    return end;
+}
 
 constexpr std::string_view kMicroHenry = " microH";
 constexpr std::string_view kMilliOhm = " miliOhm";
@@ -208,6 +233,7 @@ void drawMutualInductances(ICanvas& canvas, const TCircuitState& state) {
     for (double& value : microHenry) value = fp::mul(value, kMicro);
     canvas.textOut(kMutualHeadingX, kMutualHeadingY, kMutualHeading);
     for (std::size_t i = 0; i < microHenry.size(); ++i) {
+        clearLine(canvas, kMutualX, kMutualY[i], kPlotFrameLeft);
         canvas.textOut(kMutualX, kMutualY[i],
                        shownLine(kMutualText[i], microHenry[i], 5, kMicroHenry));
     }
@@ -223,9 +249,12 @@ std::string resistanceText(int k, double resistance) {
 }
 
 void drawWindingResistances(ICanvas& canvas, const TCircuitState& state) {
-    for (int k = 1; k <= 5; ++k)
-        canvas.textOut(kResistanceX, kResistanceY[index(k)],
-                       resistanceText(k, state.windingR[index(k)]));
+    const int textHeight = canvas.textHeight();
+    for (int k = 1; k <= 5; ++k) {
+        const int y = kResistanceY[index(k)];
+        clearLine(canvas, kResistanceX, y, resistanceLineEnd(y, textHeight));
+        canvas.textOut(kResistanceX, y, resistanceText(k, state.windingR[index(k)]));
+    }
 }
 
 }  // namespace tuner

@@ -30,6 +30,8 @@ std::string inductanceCaption(int k, double inductance);
 void computeMutualInductances(TCircuitState& state);
 
 // The heading and six lines of mutual inductances at (355, 90), (380, 110..185).
+// Each line first gives back to the background what a longer line of an
+// earlier run left beyond it, up to the plot's frame.
 void drawMutualInductances(ICanvas& canvas, const TCircuitState& state);
 
 // R1..R5 into state.windingR.
@@ -38,7 +40,9 @@ void computeWindingResistances(TCircuitState& state);
 // "R1=   6.40 miliOhm" and so on for coil k (1..5), resistance in ohm.
 std::string resistanceText(int k, double resistance);
 
-// The five resistance lines at (255, 60), (255, 108) ... (255, 252).
+// The five resistance lines at (255, 60), (255, 108) ... (255, 252). Each
+// first gives back to the background what a longer line of an earlier run
+// left, up to the mutual inductances' column or the plot's frame.
 void drawWindingResistances(ICanvas& canvas, const TCircuitState& state);
 
 }  // namespace tuner

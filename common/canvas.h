@@ -41,6 +41,14 @@ class ICanvas {
     // Line from the pen position to (x, y); the pen stays at (x, y).
     virtual void lineTo(int x, int y) = 0;
     virtual void setPenColor(ColorNumber color) = 0;
+
+    // How wide a text is as textOut draws it, and how tall the box that
+    // textOut paints for it: the window's default font's height.
+    virtual int textWidth(std::string_view text) = 0;
+    virtual int textHeight() = 0;
+    // Gives an area back to the window's background, as if nothing had ever
+    // been drawn there. Right and bottom are exclusive.
+    virtual void clearArea(int left, int top, int right, int bottom) = 0;
 };
 
 }  // namespace tuner

@@ -293,6 +293,12 @@ void desen1(ICanvas& canvas, const TCircuitState& state, const TViewState& view)
     canvas.textOut(kHeadingX, kHeadingY, layout->heading);
     const TProjection projection = makeProjection(view);
 
+    // The 75 blanks are narrower than the longest range line: whatever an
+    // earlier line left beyond them, up to the frame, goes back to the
+    // background first (where there is none, this changes no pixel).
+    const int textHeight = canvas.textHeight();
+    canvas.clearArea(kRangeX, kRange1Y, kFrameLeft, kRange1Y + textHeight);
+    canvas.clearArea(kRangeX, kRange2Y, kFrameLeft, kRange2Y + textHeight);
     canvas.textOut(kRangeX, kRange1Y, kRangeBlanks);
     canvas.textOut(kRangeX, kRange2Y, kRangeBlanks);
     canvas.textOut(kRangeX, kRange1Y, rangeLine("Partea reala=", state.*layout->realRange));
@@ -339,6 +345,10 @@ void desen1(ICanvas& canvas, const TCircuitState& state, const TViewState& view)
     const int lo = layout->firstNode;
     drawMesh(canvas, project, lo, gridSize + 1 - lo,
              [&grid](int i, int j) { return grid.cell(i, j); });
+}
+
+void clearHeading(ICanvas& canvas) {
+    canvas.clearArea(kHeadingX, kHeadingY, kRangeX, kHeadingY + canvas.textHeight());
 }
 
 void applyViewControl(ViewControl control, TViewState& view, ICanvas& canvas) {

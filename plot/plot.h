@@ -73,4 +73,10 @@ enum class ViewControl {
 // blanks the heading on the canvas). The caller redraws with desen1 after it.
 void applyViewControl(ViewControl control, TViewState& view, ICanvas& canvas);
 
+// Gives the heading's place at (190, 280) back to the background, up to the
+// range lines: what the 18 blanks of a quantity control, or a wider earlier
+// heading, left beyond the next heading would otherwise stay. A run does
+// this before its drawing.
+void clearHeading(ICanvas& canvas);
+
 }  // namespace tuner

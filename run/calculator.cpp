@@ -34,6 +34,7 @@ Calculator::Calculator(IControls& controls, ICanvas& canvas)
 void Calculator::Button1Click() {
     match_.reset();
     stress_.reset();
+    plotIsCurrent_ = false;
     try {
         for (int b = 2; b <= 12; ++b) controls_.showControl("Button" + std::to_string(b));
         for (int r = 1; r <= 4; ++r) controls_.showControl("RadioButton" + std::to_string(r));
@@ -50,11 +51,17 @@ void Calculator::Button1Click() {
 
         resetView(viewState_);
         viewState_.quantity = '1';
+        clearHeading(canvas_);
         desen1();
     } catch (...) {
         if (bandDrawn_) blankMatchReport(canvas_);
+        // The run checked RadioButton1 first; the plot may still show another
+        // quantity, which the check mark names.
+        const char q = viewState_.quantity;
+        if (q >= '1' && q <= '4') controls_.checkRadioButton(q - '0');
         throw;
     }
+    plotIsCurrent_ = true;
     showMatch();
 }
 
@@ -128,6 +135,7 @@ void Calculator::desen1() {
 }
 
 void Calculator::viewControlPressed(ViewControl control) {
+    if (!plotIsCurrent_) return;
     applyViewControl(control, viewState_, canvas_);
     desen1();
 }

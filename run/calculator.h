@@ -23,10 +23,18 @@ class Calculator {
     // One press of "START CALCULE". Throws FloatError where a step fails;
     // what was done before the failure stays done. A run that completes then
     // finds the matched setting and shows it beside the plot; one that fails
-    // blanks that band.
+    // blanks that band, checks the radio button of the quantity still on show
+    // again, and leaves the plot as it is until the next complete run.
     void Button1Click();
 
+    // Whether the grids on show come from a run that completed, the last one.
+    // Only then do the view controls and the mouse on the plot redraw, and
+    // only then does the grid's table describe the entries on show.
+    bool plotIsCurrent() const { return plotIsCurrent_; }
+
     // One mouse press on a view control: changes the view, then redraws.
+    // After a run that failed it does nothing: the view controls would draw
+    // from grids and trackers that no complete run left.
     void viewControlPressed(ViewControl control);
 
     // The mouse on the plot, in window pixels, once the view controls are
@@ -66,6 +74,7 @@ class Calculator {
     std::optional<TStress> stress_;
     bool controlsShown_ = false;
     bool bandDrawn_ = false;  // the matching band has been drawn on the surface
+    bool plotIsCurrent_ = false;
     // The drag under way: where it last turned the view, and the wheel's
     // units short of a whole step.
     bool dragging_ = false;

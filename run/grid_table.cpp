@@ -15,6 +15,16 @@ void appendNumber(std::string& out, double value) {
     if (ec == std::errc{}) out.append(buffer.data(), end);
 }
 
+// A capacitance of an axis with at most 10 significant digits: the steps are
+// sums of decimal values, and 42.699999999999996 pF means 42.7 pF.
+constexpr int kAxisDigits = 10;
+void appendAxisValue(std::string& out, double value) {
+    std::array<char, 32> buffer{};
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                         std::chars_format::general, kAxisDigits);
+    if (ec == std::errc{}) out.append(buffer.data(), end);
+}
+
 // Where the sweep put step k of a range: from + (k - 1) * step, in pF.
 double stepPf(double from, double step, int k) {
     return (from + static_cast<double>(k - 1) * step) * 1e12;
@@ -52,11 +62,11 @@ std::string plottedGridTable(const TCircuitState& state, const TViewState& view)
     out += name;
     for (int j = 1; j <= n; ++j) {
         out += '\t';
-        appendNumber(out, stepPf(state.c2Min, state.c2Step, j));
+        appendAxisValue(out, stepPf(state.c2Min, state.c2Step, j));
     }
     out += '\n';
     for (int i = 1; i <= n; ++i) {
-        appendNumber(out, stepPf(state.c1Min, state.c1Step, i));
+        appendAxisValue(out, stepPf(state.c1Min, state.c1Step, i));
         for (int j = 1; j <= n; ++j) {
             out += '\t';
             appendNumber(out, grid->cell(i, j));

@@ -1,8 +1,9 @@
 #pragma once
 // The plotted quantity's grid as text for a spreadsheet: tab-separated, one
 // row per C1 step, a header row of the C2 = C3 steps, capacitances in pF.
-// Every number is the shortest text that reads back to the same double, with
-// "." as decimal separator, whatever the locale.
+// Every value of the grid is the shortest text that reads back to the same
+// double; the capacitances of the axes have at most 10 significant digits.
+// "." is the decimal separator, whatever the locale.
 
 #include <string>
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "bench/network/sweep_bench_support.h"
 #include "common/canvas.h"
 #include "common/controls.h"
 #include "match/match.h"
@@ -24,6 +25,9 @@ class NullCanvas final : public ICanvas {
     void moveTo(int, int) override {}
     void lineTo(int, int) override {}
     void setPenColor(ColorNumber) override {}
+    int textWidth(std::string_view text) override { return 6 * static_cast<int>(text.size()); }
+    int textHeight() override { return 13; }
+    void clearArea(int, int, int, int) override {}
 };
 
 // The window's entries as it starts, with a different antenna resistance.
@@ -71,6 +75,19 @@ void BM_TunerStress(benchmark::State& st) {
     for (auto _ : st) benchmark::DoNotOptimize(tunerStress(calc.calcState(), m.c1, m.c2));
 }
 BENCHMARK(BM_TunerStress)->Unit(benchmark::kMicrosecond);
+
+// The whole sweep written plainly with bare doubles and no checks, in the
+// same binary as the whole run it is compared with.
+void BM_BareSweep(benchmark::State& st) {
+    auto s = tuner::test::defaultEntriesState();
+    tuner::bench::Plain plain{};
+    for (auto _ : st) {
+        tuner::bench::plainSweep(*s, plain);
+        benchmark::DoNotOptimize(s->gridReI.cell(50, 50));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BareSweep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

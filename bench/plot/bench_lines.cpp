@@ -3,7 +3,9 @@
 // projection written with plain arithmetic and a plain integer line loop into
 // a pixel buffer), and what the user waits for: a view-control press with its
 // redraw and the repaint of what changed, and a whole START CALCULE press with
-// its repaint. Runs on Qt's offscreen platform.
+// its repaint, each beside the bare sweep (bench/network) in the same binary,
+// so that their ratio to it comes from one run. Runs on Qt's offscreen
+// platform.
 
 #include <benchmark/benchmark.h>
 
@@ -16,8 +18,10 @@
 #include <vector>
 
 #include "app/form1.h"
+#include "bench/network/sweep_bench_support.h"
 #include "bench/plot/window_bench.h"
 #include "plot/plot.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
@@ -165,5 +169,18 @@ void BM_StartPressRepaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartPressRepaint)->Unit(benchmark::kMicrosecond);
+
+// The whole sweep written plainly with bare doubles and no checks: the yard
+// stick the presses above are measured against.
+void BM_BareSweep(benchmark::State& state) {
+    auto s = tuner::test::defaultEntriesState();
+    tuner::bench::Plain plain{};
+    for (auto _ : state) {
+        tuner::bench::plainSweep(*s, plain);
+        benchmark::DoNotOptimize(s->gridReI.cell(50, 50));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BareSweep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

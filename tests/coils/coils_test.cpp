@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/fp.h"
@@ -31,9 +32,10 @@ struct TextAt {
     std::string text;
 };
 
-// The canvas holds exactly these texts, in this order, and nothing else.
+// The canvas holds exactly these texts, in this order, and nothing else but
+// the clearing of their places (CoilTexts.EachLineClearsItsPlaceAndNoOtherText).
 void expectOnlyTexts(const RecordingCanvas& canvas, const std::vector<TextAt>& expected) {
-    ASSERT_EQ(canvas.ops.size(), expected.size());
+    ASSERT_EQ(canvas.ops.size() - canvas.count(CanvasOp::Clear), expected.size());
     const std::vector<CanvasOp> texts = canvas.texts();
     ASSERT_EQ(texts.size(), expected.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -369,6 +371,55 @@ TEST_F(CoilModel, MutualInductanceFailuresStopAtTheirStep) {
                 EXPECT_NE(s().*order[i], kUntouched);
             else
                 EXPECT_EQ(s().*order[i], kUntouched);
+        }
+    }
+}
+
+// Before each line of the coil model, what a longer line of an earlier run
+// left at its place goes back to the background: the clearing starts at the
+// line, spans its rows, and reaches neither the plot's frame (x 484) nor any
+// other text of the coil model, whatever their lengths.
+TEST(CoilTexts, EachLineClearsItsPlaceAndNoOtherText) {
+    using test::CanvasOp;
+    auto s = test::defaultEntriesState();
+    s->windingR = {64.0, 0.0048, 1e6, 0.00768, 0.0};  // long and short lines
+    s->M13 = 1e-3;
+    test::RecordingCanvas canvas;
+    drawMutualInductances(canvas, *s);
+    drawWindingResistances(canvas, *s);
+
+    struct Box {
+        int left, top, right, bottom;
+    };
+    std::vector<Box> texts;
+    std::vector<std::pair<Box, Box>> clears;  // each clear with the text after it
+    const int height = test::RecordingCanvas::kTextHeight;
+    for (std::size_t k = 0; k < canvas.ops.size(); ++k) {
+        const CanvasOp& op = canvas.ops[k];
+        if (op.kind != CanvasOp::Text) continue;
+        const Box box{op.x, op.y, op.x + canvas.textWidth(op.text), op.y + height};
+        texts.push_back(box);
+        if (k > 0 && canvas.ops[k - 1].kind == CanvasOp::Clear) {
+            const CanvasOp& c = canvas.ops[k - 1];
+            clears.push_back({Box{c.x, c.y, c.x2, c.y2}, box});
+        }
+    }
+    ASSERT_EQ(texts.size(), 12u);   // the heading, six mutual lines, five resistances
+    ASSERT_EQ(clears.size(), 11u);  // all but the fixed heading
+    auto overlap = [](const Box& a, const Box& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    for (const auto& [clear, line] : clears) {
+        SCOPED_TRACE(std::to_string(line.left) + "," + std::to_string(line.top));
+        EXPECT_EQ(clear.left, line.left);
+        EXPECT_EQ(clear.top, line.top);
+        EXPECT_EQ(clear.bottom, line.bottom);
+        EXPECT_LE(clear.right, 484);
+        EXPECT_GE(clear.right, 380);
+        for (const Box& other : texts) {
+            if (other.left == line.left && other.top == line.top) continue;
+            EXPECT_FALSE(overlap(clear, other) && other.left >= clear.left)
+                << "clears the text at " << other.left << "," << other.top;
         }
     }
 }

@@ -67,6 +67,9 @@ class Canvas final : public ICanvas {
     void moveTo(int, int) override {}
     void lineTo(int, int) override {}
     void setPenColor(ColorNumber) override {}
+    int textWidth(std::string_view text) override { return 6 * static_cast<int>(text.size()); }
+    int textHeight() override { return 13; }
+    void clearArea(int, int, int, int) override {}
     int frames = 0;
 };
 

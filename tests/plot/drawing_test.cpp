@@ -100,6 +100,12 @@ TEST_F(DrawingTest, DrawsItsItemsInOrderAndLeavesThePenBlack) {
                     signature.push_back("pen " + std::to_string(ops[k].color));
                     ++k;
                     break;
+                case CanvasOp::Clear:
+                    signature.push_back("clear " + std::to_string(ops[k].x) + "," +
+                                        std::to_string(ops[k].y) + "," + std::to_string(ops[k].x2) +
+                                        "," + std::to_string(ops[k].y2));
+                    ++k;
+                    break;
                 case CanvasOp::MoveTo:
                 case CanvasOp::LineTo: {
                     std::size_t n = 0;
@@ -121,8 +127,11 @@ TEST_F(DrawingTest, DrawsItsItemsInOrderAndLeavesThePenBlack) {
         const std::string heading = c.quantity <= '2' ? "Curentul  I:" : "      Z are:";
         const std::string label =
             std::string(c.quantity % 2 ? "Re(" : "Im(") + (c.quantity <= '2' ? "I)" : "Z)");
+        // What a longer earlier range line left past the 75 blanks goes back
+        // to the background, up to the frame, before the blanks.
         std::vector<std::string> expected = {"rect 484,100,1010,700", "text " + heading,
-                                             "text " + kBlanks75, "text " + kBlanks75};
+                                             "clear 250,275,484,288", "clear 250,290,484,303",
+                                             "text " + kBlanks75,     "text " + kBlanks75};
         const std::vector<TextAt> texts = textsOf(canvas);
         ASSERT_GE(texts.size(), 5u);
         expected.push_back("text " + texts[3].text);

@@ -364,26 +364,59 @@ TEST_F(RunTest, FailedSweepKeepsThePreviousPlotAndView) {
     EXPECT_EQ(plotFrames(canvas), 1u);
 }
 
-// After a run that fails before its first setting is solved, the grids and
-// their extremes are still those of the previous run: the impedance plot
-// shown can be turned and zoomed as before.
-TEST_F(RunTest, ImpedancePlotStillDrawsAfterASweepThatFailedAtItsFirstSetting) {
-    ASSERT_NO_THROW(press());
-    calc.viewControlPressed(ViewControl::QuantityReZ);
-    controls.entries[8] = "0";
-    EXPECT_THAT([&] { press(); }, ThrowsFloatError(FloatError::Kind::DivisionByZero));
-    canvas.clear();
-    EXPECT_NO_THROW(calc.viewControlPressed(ViewControl::RotateUp));
-    EXPECT_GT(canvas.count(CanvasOp::LineTo), 2000u);
+// After a run that failed, the grids and trackers may hold what a broken
+// sweep left (placeholders, or a mix of two runs): the view controls draw
+// nothing and change nothing until the next complete run, and the check mark
+// names the quantity still on show.
+TEST_F(RunTest, ViewControlsWaitForTheNextCompleteRunAfterAFailedOne) {
+    struct Case {
+        const char* name;
+        int edit;
+        const char* text;
+        const char* restore;
+    };
+    const Case cases[] = {{"InTheCoilModel", 18, "0", "27"},
+                          {"InTheSweep", 8, "0", "50"},
+                          {"InTheDrawing", 9, "50", "1000"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_THROW(press());
+        EXPECT_TRUE(calc.plotIsCurrent());
+        calc.viewControlPressed(ViewControl::QuantityImZ);
+        controls.checkedRadio = 4;
+        controls.entries[c.edit] = c.text;
+        EXPECT_THROW(press(), FloatError);
+        EXPECT_FALSE(calc.plotIsCurrent());
+        // A failure in the drawing comes after the run set quantity "1".
+        const char shown = calc.viewState().quantity;
+        EXPECT_EQ(controls.checkedRadio, shown - '0');
+        const TViewState view = calc.viewState();
+        canvas.clear();
+        for (ViewControl control : {ViewControl::RotateUp, ViewControl::ZoomIn,
+                                    ViewControl::QuantityReI, ViewControl::InitialView})
+            EXPECT_NO_THROW(calc.viewControlPressed(control));
+        calc.plotMousePress(700, 400);
+        calc.plotMouseMove(760, 400);
+        calc.plotMouseRelease();
+        calc.plotWheel(700, 400, 240);
+        EXPECT_TRUE(canvas.ops.empty());
+        EXPECT_THAT(calc.viewState(), ViewIs(view));
+
+        controls.entries[c.edit] = c.restore;
+        ASSERT_NO_THROW(press());
+        canvas.clear();
+        calc.viewControlPressed(ViewControl::RotateUp);
+        EXPECT_GT(canvas.count(CanvasOp::LineTo), 2000u);
+    }
 }
 
-TEST_F(RunTest, ViewControlsBeforeAnyCompleteRunDrawOnlyTheFrame) {
+TEST_F(RunTest, ViewControlsBeforeAnyCompleteRunDrawNothing) {
     controls.entries[8] = "1e400";
     EXPECT_THAT([&] { press(); }, ThrowsFloatError(FloatError::Kind::Overflow));
+    EXPECT_EQ(controls.checkedRadio, 1);
     canvas.clear();
     EXPECT_NO_THROW(calc.viewControlPressed(ViewControl::MoveUp));
-    EXPECT_EQ(plotFrames(canvas), 1u);
-    EXPECT_EQ(canvas.count(CanvasOp::LineTo), 0u);
+    EXPECT_TRUE(canvas.ops.empty());
 }
 
 }  // namespace

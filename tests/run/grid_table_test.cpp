@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <clocale>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,6 +99,54 @@ TEST(GridTable, PointUnderACommaLocale) {
     std::setlocale(LC_ALL, saved.c_str());
     EXPECT_EQ(table, expected);
     EXPECT_EQ(table.find(','), std::string::npos);
+}
+
+// The capacitances of the axes are sums of decimal steps: they are written
+// with at most 10 significant digits (42.7, not 42.699999999999996), and
+// read back to within that precision; the grid's values stay exact.
+TEST(GridTable, AxisValuesHaveAtMostTenSignificantDigits) {
+    struct Range {
+        const char* from;
+        const char* to;
+    };
+    const Range ranges[] = {{"25", "320"}, {"0.1", "0.7"}, {"3.3", "1000000"}};
+    for (const Range& r : ranges) {
+        SCOPED_TRACE(std::string(r.from) + ".." + r.to);
+        FakeControls controls;
+        controls.entries[10] = r.from;
+        controls.entries[11] = r.to;
+        RecordingCanvas canvas;
+        Calculator calc(controls, canvas);
+        calc.Button1Click();
+        const TCircuitState& s = calc.calcState();
+        const auto rows = split(plottedGridTable(s, calc.viewState()));
+        ASSERT_EQ(rows.size(), 51u);
+        auto significantDigits = [](const std::string& text) {
+            const std::string mantissa = text.substr(0, text.find_first_of("eE"));
+            const std::size_t first = mantissa.find_first_not_of("-0.");
+            int digits = 0;
+            for (std::size_t k = first; k < mantissa.size(); ++k)
+                digits += mantissa[k] >= '0' && mantissa[k] <= '9';
+            return digits;
+        };
+        for (int j = 1; j <= 50; ++j) {
+            const std::string& text = rows[0][static_cast<std::size_t>(j)];
+            EXPECT_LE(significantDigits(text), 10) << text;
+            const double exact = (s.c2Min + (j - 1) * s.c2Step) * 1e12;
+            EXPECT_NEAR(parse(text), exact, std::abs(exact) * 1e-9) << text;
+        }
+        for (int i = 1; i <= 50; ++i) {
+            const std::string& text = rows[static_cast<std::size_t>(i)][0];
+            EXPECT_LE(significantDigits(text), 10) << text;
+        }
+    }
+    FakeControls controls;
+    RecordingCanvas canvas;
+    Calculator calc(controls, canvas);
+    calc.Button1Click();
+    const auto rows = split(plottedGridTable(calc.calcState(), calc.viewState()));
+    EXPECT_EQ(rows[0][4], "42.7");  // 25 + 3 x 5.9
+    EXPECT_EQ(rows[0][6], "54.5");
 }
 
 }  // namespace

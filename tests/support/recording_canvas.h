@@ -11,9 +11,9 @@
 namespace tuner::test {
 
 struct CanvasOp {
-    enum Kind { Rectangle, Text, MoveTo, LineTo, PenColor } kind;
+    enum Kind { Rectangle, Text, MoveTo, LineTo, PenColor, Clear } kind;
     int x = 0, y = 0;       // rectangle: left, top; text/move/line: the point
-    int x2 = 0, y2 = 0;     // rectangle: right, bottom
+    int x2 = 0, y2 = 0;     // rectangle and clear: right, bottom
     std::string text;       // text
     ColorNumber color = 0;  // pen colour, and the pen colour in force for a line
 };
@@ -31,6 +31,16 @@ class RecordingCanvas : public ICanvas {
     void setPenColor(ColorNumber color) override {
         pen = color;
         ops.push_back({CanvasOp::PenColor, 0, 0, 0, 0, {}, color});
+    }
+    // Every character kCharWidth pixels wide, every text kTextHeight tall:
+    // about what the window's font gives for digits.
+    static constexpr int kCharWidth = 6, kTextHeight = 13;
+    int textWidth(std::string_view text) override {
+        return kCharWidth * static_cast<int>(text.size());
+    }
+    int textHeight() override { return kTextHeight; }
+    void clearArea(int left, int top, int right, int bottom) override {
+        ops.push_back({CanvasOp::Clear, left, top, right, bottom, {}, pen});
     }
 
     // The texts in drawing order, with their positions.

@@ -51,9 +51,9 @@ TEST_P(OpaqueText, LaterTextCoversTheEarlierOnlyAsFarAsItReaches) {
     EXPECT_EQ(region(both.image(), rest), region(earlierOnly.image(), rest));
     EXPECT_GT(countPixels(both.image(), rest, isInk), 0);
     // Opaque: the whole box of the earlier text is painted, and nothing below it.
-    EXPECT_EQ(countPixels(both.image(), earlierBox, [](QRgb p) { return qAlpha(p) != 255; }), 0);
+    EXPECT_EQ(countPixels(both.image(), earlierBox, [](QRgb p) { return isBackground(p); }), 0);
     EXPECT_EQ(countPixels(both.image(), QRect(10, 10 + height, earlierBox.width(), 1),
-                          [](QRgb p) { return qAlpha(p) != 0; }),
+                          [](QRgb p) { return !isBackground(p); }),
               0);
 }
 
@@ -105,8 +105,8 @@ TEST_P(PenColour, LinesTakeTheExactColourOfTheColourNumber) {
     for (const QPoint p : {QPoint(5, 20), QPoint(25, 20), QPoint(44, 20), QPoint(45, 35)})
         EXPECT_TRUE(hasColor(image.pixel(p), pc.red, pc.green, pc.blue))
             << p.x() << "," << p.y() << " is " << std::hex << image.pixel(p);
-    EXPECT_EQ(qAlpha(image.pixel(25, 19)), 0);
-    EXPECT_EQ(qAlpha(image.pixel(25, 21)), 0);
+    EXPECT_TRUE(isBackground(image.pixel(25, 19)));
+    EXPECT_TRUE(isBackground(image.pixel(25, 21)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, PenColour,
@@ -137,11 +137,11 @@ TEST_P(SingleLine, PaintsItsStartAndLeavesOutItsEnd) {
     c.canvas.lineTo(to.x(), to.y());
     const QImage& image = c.image();
     const int steps = std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
-    EXPECT_EQ(countDevicePixels(image, [](QRgb p) { return qAlpha(p) != 0; }), steps);
+    EXPECT_EQ(countDevicePixels(image, [](QRgb p) { return !isBackground(p); }), steps);
     EXPECT_EQ(countDevicePixels(image, isInk), steps);
     if (steps == 0) return;
     EXPECT_TRUE(hasColor(image.pixel(from), 0, 0, 0));
-    EXPECT_EQ(qAlpha(image.pixel(to)), 0);
+    EXPECT_TRUE(isBackground(image.pixel(to)));
     // The last pixel painted is the end's neighbour towards the start.
     const QRect beforeEnd(to - QPoint(1, 1), QSize(3, 3));
     EXPECT_EQ(countPixels(image, beforeEnd, isInk), 1);
@@ -205,7 +205,7 @@ TEST(CanvasRectangle, OutlinesWithThePenAndFillsWhiteRightAndBottomExclusive) {
         EXPECT_TRUE(hasColor(image.pixel(p), 0, 0, 0)) << p.x() << "," << p.y();
     EXPECT_EQ(countPixels(image, QRect(11, 11, 8, 4), isWhite), 32);
     for (const QPoint p : {QPoint(20, 11), QPoint(15, 16), QPoint(9, 11), QPoint(15, 9)})
-        EXPECT_EQ(qAlpha(image.pixel(p)), 0) << p.x() << "," << p.y();
+        EXPECT_TRUE(isBackground(image.pixel(p))) << p.x() << "," << p.y();
     EXPECT_TRUE(hasColor(image.pixel(25, 13), 0, 0, 0));  // the line outside stays
 }
 
@@ -220,7 +220,7 @@ TEST(CanvasDensity, DrawsInDeviceIndependentPixelsOnADenseScreen) {
     EXPECT_TRUE(hasColor(image.pixel(39, 31), 0, 0, 0));  // right edge, two device pixels wide
     EXPECT_TRUE(hasColor(image.pixel(38, 31), 0, 0, 0));
     EXPECT_TRUE(isWhite(image.pixel(30, 25)));
-    EXPECT_EQ(qAlpha(image.pixel(40, 25)), 0);
+    EXPECT_TRUE(isBackground(image.pixel(40, 25)));
 }
 
 using RetainedSurface = WindowTest;

@@ -257,7 +257,7 @@ TEST_F(FormDesign, StartsWithRadioButton1CheckedAndAZeroCalculationState) {
 
     // Nothing is drawn before the first run.
     const QImage& drawn = surface();
-    EXPECT_EQ(countDevicePixels(drawn, [](QRgb p) { return qAlpha(p) != 0; }), 0);
+    EXPECT_EQ(countDevicePixels(drawn, [](QRgb p) { return !isBackground(p); }), 0);
 }
 
 // The schematic is a two-colour picture shown unscaled from its top-left

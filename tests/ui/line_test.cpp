@@ -62,7 +62,7 @@ PixelSet paintedPixels(const QImage& image) {
     PixelSet pixels;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(image.pixel(x, y)) != 0) pixels.emplace(x, y);
+            if (!isBackground(image.pixel(x, y))) pixels.emplace(x, y);
     return pixels;
 }
 
@@ -152,7 +152,7 @@ TEST(NearestPixelExample, TheC1AxisPaintsTheRowNearestItsExactHeight) {
     canvas.lineTo(967, 462);
     canvas.finish();
     EXPECT_TRUE(hasColor(canvas.image().pixel(563, 384), 0, 0, 0));
-    EXPECT_EQ(qAlpha(canvas.image().pixel(563, 383)), 0);
+    EXPECT_TRUE(isBackground(canvas.image().pixel(563, 383)));
 }
 
 class DenseLine : public ::testing::TestWithParam<std::tuple<LineCase, qreal>> {};
@@ -227,8 +227,8 @@ TEST(DrawingOrder, ACopyTakenDuringADrawingStaysAsItWas) {
     EXPECT_TRUE(hasColor(canvas.image().pixel(20, 30), 0, 0, 0));
     EXPECT_TRUE(hasColor(canvas.image().pixel(40, 5), 0, 0, 0));
     EXPECT_TRUE(hasColor(copy.pixel(5, 5), 0, 0, 0));
-    EXPECT_EQ(qAlpha(copy.pixel(20, 30)), 0);
-    EXPECT_EQ(qAlpha(copy.pixel(40, 5)), 0);
+    EXPECT_TRUE(isBackground(copy.pixel(20, 30)));
+    EXPECT_TRUE(isBackground(copy.pixel(40, 5)));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QColor>
+#include <QPalette>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -15,5 +17,12 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("antenna-tuner-tests"));
     QCoreApplication::setApplicationName(QStringLiteral("ui_tests"));
+    // A button-face colour (the window's) that no drawing makes, not even
+    // the grey edge of a smoothed letter, so that the tests can tell pixels
+    // never drawn.
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Window, QColor(170, 200, 230));
+    palette.setColor(QPalette::Button, QColor(170, 200, 230));
+    QApplication::setPalette(palette);
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,6 @@
 // Whole runs through the window: START CALCULE with the default entries and
 // from the keyboard, the view controls under every mouse button and none
-// under the keyboard, presses after handlers that succeed or fail, and a run
+// under the keyboard, presses after runs that complete or fail, and a run
 // that fails while the window stays usable.
 
 #include <QLabel>
@@ -202,44 +202,44 @@ INSTANTIATE_TEST_SUITE_P(Keys, StartKey,
 struct PressCase {
     const char* name;
     const char* frequency;  // Edit7 for the first run; "0" makes it fail
-    bool handlerFails;
+    bool runFails;
 };
 
 void PrintTo(const PressCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class PressAfterHandler : public Run, public ::testing::WithParamInterface<PressCase> {};
+class PressAfterRun : public Run, public ::testing::WithParamInterface<PressCase> {};
 
-// A press whose handler succeeds goes on to the control, as a press on it
-// always does: the button goes down. After a handler that failed, and showed
-// its error, the press is spent. A radio button takes its checked mark either
-// way: its quantity was chosen before the drawing failed, and the next
-// drawing shows it.
-TEST_P(PressAfterHandler, ReachesTheControlUnlessTheHandlerFailed) {
+// After a complete run a press goes on to the control, as a press on it
+// always does: the button goes down, the radio button takes its check mark.
+// After a run that failed the view controls draw from no grids, and the
+// press is spent: nothing changes, no check mark moves, no error follows.
+TEST_P(PressAfterRun, ReachesTheControlOnlyAfterACompleteRun) {
     const PressCase& c = GetParam();
     setEntry(7, QString::fromLatin1(c.frequency));
     pressStart();
     const qsizetype runErrors = errors.size();
-    EXPECT_EQ(runErrors, c.handlerFails ? 1 : 0);
+    EXPECT_EQ(runErrors, c.runFails ? 1 : 0);
+    const char quantity = form->viewState().quantity;
 
     auto* radio = control<QRadioButton>("RadioButton3");
     QTest::mouseClick(radio, Qt::LeftButton);
-    EXPECT_TRUE(radio->isChecked());
-    EXPECT_FALSE(control<QRadioButton>("RadioButton1")->isChecked());
-    EXPECT_EQ(form->viewState().quantity, '3');
+    EXPECT_EQ(radio->isChecked(), !c.runFails);
+    EXPECT_EQ(control<QRadioButton>("RadioButton1")->isChecked(), c.runFails);
+    EXPECT_EQ(form->viewState().quantity, c.runFails ? quantity : '3');
 
     auto* button = control<QPushButton>("Button4");
     QTest::mousePress(button, Qt::LeftButton);
-    EXPECT_EQ(button->isDown(), !c.handlerFails);
+    EXPECT_EQ(button->isDown(), !c.runFails);
     QTest::mouseRelease(button, Qt::LeftButton);
     EXPECT_FALSE(button->isDown());
-    EXPECT_EQ(errors.size(), runErrors + (c.handlerFails ? 2 : 0));
+    EXPECT_EQ(errors.size(), runErrors);
 }
 
-INSTANTIATE_TEST_SUITE_P(Handlers, PressAfterHandler,
-                         ::testing::Values(PressCase{"Succeeds", "14.25", false},
-                                           PressCase{"Fails", "0", true}),
+INSTANTIATE_TEST_SUITE_P(Runs, PressAfterRun,
+                         ::testing::Values(PressCase{"Complete", "14.25", false},
+                                           PressCase{"Failed", "0", true}),
                          [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(Run, ImpedanceShowsTheGreenReferencePlane) {
@@ -261,8 +261,8 @@ TEST_F(Run, ImpedanceShowsTheGreenReferencePlane) {
     EXPECT_EQ(countPixels(surface(), kFrame, [](QRgb p) { return hasColor(p, 64, 156, 0); }), 0);
 }
 
-// A run that fails shows the error's text, keeps the previous plot and view,
-// and leaves the window usable.
+// A run that fails shows the error's text, keeps the previous plot and view
+// until the next complete run, and leaves the window usable.
 TEST_F(Run, FailedRunShowsTheErrorAndKeepsThePlot) {
     pressStart();
     press("Button11");
@@ -278,10 +278,12 @@ TEST_F(Run, FailedRunShowsTheErrorAndKeepsThePlot) {
     EXPECT_EQ(plot(), before);
     EXPECT_FALSE(form->canvas().drawing());
 
+    // Until the next complete run the view controls leave the plot as it is:
+    // the grids now hold what the failed sweep left.
     press("Button11");
     EXPECT_EQ(errors.size(), 1);
-    EXPECT_GT(form->viewState().zoom, view.zoom);
-    EXPECT_NE(plot(), before);
+    EXPECT_THAT(form->viewState(), ViewIs(view));
+    EXPECT_EQ(plot(), before);
 
     setEntry(7, QStringLiteral("14.25"));
     pressStart();

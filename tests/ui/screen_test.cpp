@@ -49,7 +49,7 @@ TEST_F(ScreenChange, SchematicAndSurfaceFollowThePixelRatio) {
         EXPECT_TRUE(hasColor(pixelAt(drawn, {600, 200}), 0, 0, 0));
         EXPECT_TRUE(hasColor(pixelAt(drawn, {699, 259}), 0, 0, 0));
         EXPECT_TRUE(isWhite(pixelAt(drawn, {650, 230})));
-        EXPECT_EQ(qAlpha(pixelAt(drawn, {650, 270})), 0);
+        EXPECT_TRUE(isBackground(pixelAt(drawn, {650, 270})));
     }
 }
 

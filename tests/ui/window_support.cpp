@@ -54,6 +54,10 @@ bool isInk(QRgb pixel) {
     return qAlpha(pixel) == 255 && qGray(pixel) < 128;
 }
 
+bool isBackground(QRgb pixel) {
+    return pixel == QtCanvas::defaultBackground().rgb();
+}
+
 bool isWhite(QRgb pixel) {
     return pixel == qRgba(255, 255, 255, 255);
 }

@@ -55,6 +55,8 @@ QFont surfaceFont();
 
 bool isInk(QRgb pixel);  // opaque and dark
 bool isWhite(QRgb pixel);
+// The window's colour, which the surface has where nothing was drawn.
+bool isBackground(QRgb pixel);
 bool hasColor(QRgb pixel, int red, int green, int blue);
 // Images carry the pixel ratio they were drawn at; these take logical
 // (layout) coordinates and read the device pixel at the logical pixel's
