@@ -26,11 +26,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <string>
-#include <system_error>
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/form1.h"
@@ -93,11 +93,10 @@ std::optional<double> optionNumber(const QString& text) {
 std::vector<PrintingOption> printingOptions() {
     std::vector<PrintingOption> options;
     options.push_back(
-        {QCommandLineOption(
-             QStringLiteral("table"),
-             QCoreApplication::translate(
-                 "main", "Tipareste tabelul sarcinilor proiectului (CSV) si iese."),
-             QStringLiteral("FISIER.tuner")),
+        {QCommandLineOption(QStringLiteral("table"),
+                            QCoreApplication::translate(
+                                "main", "Tipareste tabelul sarcinilor proiectului (CSV) si iese."),
+                            QStringLiteral("FISIER.tuner")),
          [](const QCommandLineParser& parser, std::ostream& out, std::ostream& err) {
              const auto document = readDesignFor(parser.value(QStringLiteral("table")), err);
              if (!document) return kExitBadArguments;
@@ -107,8 +106,7 @@ std::vector<PrintingOption> printingOptions() {
         {QCommandLineOption(
              QStringLiteral("coverage"),
              QCoreApplication::translate(
-                 "main",
-                 "Tipareste harta impedantelor adaptabile ale proiectului (CSV) si iese."),
+                 "main", "Tipareste harta impedantelor adaptabile ale proiectului (CSV) si iese."),
              QStringLiteral("FISIER.tuner")),
          [](const QCommandLineParser& parser, std::ostream& out, std::ostream& err) {
              std::optional<double> frequency;
@@ -195,8 +193,8 @@ Start readCommandLine(int argc, char** argv) {
             return {p.run(parser, std::cout, std::cerr), {}};
         }
     if (parser.isSet(frequency)) {
-        print(stderr, QCoreApplication::translate("main",
-                                                  "tuner: --frequency merge doar cu --coverage\n"));
+        print(stderr,
+              QCoreApplication::translate("main", "tuner: --frequency merge doar cu --coverage\n"));
         return {kExitBadArguments, {}};
     }
 

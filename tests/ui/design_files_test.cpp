@@ -244,8 +244,10 @@ TEST_F(DesignWindow, ClosingWithChangesAsks) {
 }
 
 TEST_F(DesignWindow, TheRightClickMenuOpensOffTheControls) {
+    // The design files' items, then the band analysis.
     const std::string fileItems =
-        "Deschide proiect...\nSalveaza proiectul\nSalveaza proiectul ca...\nGhidul utilizatorului";
+        "Deschide proiect...\nSalveaza proiectul\nSalveaza proiectul ca...\nGhidul "
+        "utilizatorului\nAnaliza pe benzi...";
     pressStart();  // shows the view controls
     // On the schematic and on the empty window: the design files' menu.
     for (const QPoint at : {QPoint(100, 600), QPoint(300, 60)}) {
@@ -275,7 +277,7 @@ TEST_F(DesignWindow, TheRightClickMenuOpensOffTheControls) {
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(texts(*menu),
               "Deschide proiect...\nSalveaza proiectul\nSalveaza proiectul ca...\n"
-              "&1 second.tuner\n&2 first.tuner\nGhidul utilizatorului");
+              "&1 second.tuner\n&2 first.tuner\nGhidul utilizatorului\nAnaliza pe benzi...");
     menu->actions()[5]->trigger();  // after the separator
     menu->hide();
     EXPECT_EQ(files().currentFile(), QFileInfo(first).absoluteFilePath());
