@@ -190,8 +190,7 @@ void SmithChart::drawLegend(QPainter& p) const {
         x += swatch + 4 + fm.horizontalAdvance(b.label) + 12;
     }
     // Across the whole width: a small chart must not cut it short.
-    p.drawText(QRectF(0, top + swatch + 4, this->width(), 18),
-               Qt::AlignHCenter | Qt::AlignTop,
+    p.drawText(QRectF(0, top + swatch + 4, this->width(), 18), Qt::AlignHCenter | Qt::AlignTop,
                tr("Randament in %, cu efect pelicular (zona adaptabila: de la %1 la %2 %)")
                    .arg(QString::number(map_->minEfficiencyPct, 'f', 1),
                         QString::number(map_->maxEfficiencyPct, 'f', 1)));

@@ -373,6 +373,11 @@ bool WorkbenchWindow::upToDate() const {
     return !scheduled_ && !model_->anyStale();
 }
 
+void WorkbenchWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    scheduleRecalculation();  // the panes follow what changed while it was closed
+}
+
 bool WorkbenchWindow::linkTurnsUpToDate() const {
     if (scheduled_ || link_->busy()) return false;
     for (int r = 0; r < model_->rowCount(); ++r)
@@ -526,7 +531,8 @@ void WorkbenchWindow::followSelectedFrequency(bool always) {
 }
 
 void WorkbenchWindow::feedPanes() {
-    if (!design_) return;
+    // A closed window seeks nothing; it catches up when it shows again.
+    if (!design_ || !isVisible()) return;
     // The link suggestion: every row whose impedance at the tuner is known.
     std::vector<LinkLoad> loads;
     std::vector<std::uint64_t> ids;
@@ -554,7 +560,7 @@ void WorkbenchWindow::feedPanes() {
 }
 
 void WorkbenchWindow::feedCoverage() {
-    if (!design_ || tabs_->currentWidget() != coverageTab_) return;
+    if (!design_ || !isVisible() || tabs_->currentWidget() != coverageTab_) return;
     std::vector<CoverageLoadPoint> points;
     for (int r = 0; r < model_->rowCount(); ++r) {
         const LoadSpec& l = model_->row(r).load;

@@ -61,7 +61,7 @@ class WorkbenchWindow : public QWidget {
     // Whether every row shows the figures of its present load and design.
     bool upToDate() const;
     // Whether the link turns of every row are those of its present load and
-    // design.
+    // design (sought while the window shows).
     bool linkTurnsUpToDate() const;
     // The last message shown in the status line.
     QString statusText() const;
@@ -87,6 +87,9 @@ class WorkbenchWindow : public QWidget {
     // The selected row's frequency and impedance at the tuner into the main
     // window's entries, and a run there.
     void applySelected();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
 
   signals:
     // The loads or the power changed (for a design file's modified mark).

@@ -438,6 +438,7 @@ TEST(WorkbenchOnItsOwn, FollowsTheEntriesAndSaysWhenTheyCannotBeRead) {
     FakeEntries entries;
     WorkbenchWindow w(entries);
     w.setMessageReporter([](const QString&, const QString&) {});
+    w.show();  // the link suggestion and the map are sought while it shows
     QTRY_VERIFY_WITH_TIMEOUT(w.upToDate(), 10000);
     const double c1 = w.model().row(4).analysis->match->c1;
     entries.change(3, "9");  // L3 gains two turns: every row is analysed again
@@ -463,6 +464,20 @@ TEST(WorkbenchOnItsOwn, FollowsTheEntriesAndSaysWhenTheyCannotBeRead) {
               std::make_pair(4, QString::number(w.linkBar().suggestion().bestN4)));
 }
 
+// A closed window keeps its rows up to date but seeks no link turns; once it
+// shows, it catches up.
+TEST(WorkbenchOnItsOwn, SeeksTheLinkOnlyWhileItShows) {
+    FakeEntries entries;
+    WorkbenchWindow w(entries);
+    QTRY_VERIFY_WITH_TIMEOUT(w.upToDate(), 10000);
+    QTest::qWait(50);
+    EXPECT_FALSE(w.linkBar().busy());
+    EXPECT_EQ(w.linkBar().suggestion().bestN4, 0);
+    w.show();
+    QTRY_VERIFY_WITH_TIMEOUT(w.linkTurnsUpToDate() && w.linkBar().suggestion().bestN4 > 0, 20000);
+    EXPECT_FALSE(w.model().row(4).linkTurns.empty());
+}
+
 TEST(WorkbenchTranslation, EnglishWhenTheSystemIsEnglish) {
     QCoreApplication* app = QCoreApplication::instance();
     EXPECT_FALSE(installTranslations(*app, QLocale(QLocale::Romanian)));
@@ -470,6 +485,7 @@ TEST(WorkbenchTranslation, EnglishWhenTheSystemIsEnglish) {
     FakeEntries entries;
     {
         WorkbenchWindow w(entries);
+        w.show();
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Band analysis"));
         EXPECT_EQ(w.model().headerData(LoadTableModel::Efficiency, Qt::Horizontal, Qt::DisplayRole),
                   QStringLiteral("Efficiency (%)"));
