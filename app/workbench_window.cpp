@@ -109,14 +109,8 @@ std::optional<std::complex<double>> impedanceSeenByTuner(const LoadSpec& l) {
     if (!(l.frequencyMhz > 0) || !std::isfinite(l.frequencyMhz) || !std::isfinite(antenna.real()) ||
         !std::isfinite(antenna.imag()))
         return std::nullopt;
-    std::complex<double> z = antenna;
-    if (l.line) {
-        try {
-            z = impedanceAtTuner(*l.line, l.frequencyMhz, antenna);
-        } catch (const FloatError&) {
-            return std::nullopt;
-        }
-    }
+    const std::complex<double> z =
+        l.line ? impedanceAtTuner(*l.line, l.frequencyMhz, antenna) : antenna;
     if (!std::isfinite(z.real()) || !std::isfinite(z.imag())) return std::nullopt;
     return z;
 }
