@@ -54,6 +54,13 @@ void CoveragePane::setFrequency(double frequencyMhz) {
     recompute();
 }
 
+void CoveragePane::setInputs(const TunerDesign& design, double frequencyMhz) {
+    if (design == design_ && frequencyMhz == frequencyMhz_) return;
+    design_ = design;
+    frequencyMhz_ = frequencyMhz;
+    recompute();
+}
+
 void CoveragePane::setLoadPoints(std::vector<CoverageLoadPoint> points) {
     loads_ = std::move(points);
     showLoadPoints();

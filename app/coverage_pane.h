@@ -40,6 +40,8 @@ class CoveragePane : public QWidget {
 
     void setDesign(const TunerDesign& design);
     void setFrequency(double frequencyMhz);
+    // Both at once: one new computation where either differs.
+    void setInputs(const TunerDesign& design, double frequencyMhz);
     void setLoadPoints(std::vector<CoverageLoadPoint> points);
 
     const TunerDesign& design() const { return design_; }

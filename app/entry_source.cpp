@@ -44,4 +44,11 @@ void FormEntrySource::applyLoad(double frequencyMhz, double r, double x) {
     form_.Button1Click();
 }
 
+void FormEntrySource::applyEntry(int edit, const QString& text) {
+    QLineEdit* e = entryOf(form_, edit);
+    if (e == nullptr) return;
+    e->setText(text);
+    form_.Button1Click();
+}
+
 }  // namespace tuner

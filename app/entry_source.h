@@ -1,9 +1,9 @@
 #pragma once
 // What the workbench needs of the main window: the texts of its 22 entries
 // (the design a run would read), word when one changes, and a way to set the
-// frequency and the antenna impedance and run the calculation there. The
-// workbench reads the main window through this alone, so a test can put its
-// own behind it.
+// frequency and the antenna impedance, or one entry, and run the calculation
+// there. The workbench reads the main window through this alone, so a test
+// can put its own behind it.
 
 #include <QObject>
 
@@ -23,6 +23,8 @@ class EntrySource : public QObject {
     // Writes the frequency (MHz) and the antenna impedance (ohm) into the
     // entries and runs the calculation, as a press of START CALCULE would.
     virtual void applyLoad(double frequencyMhz, double r, double x) = 0;
+    // Writes `text` into entry `edit` (1 .. 22) and runs the calculation.
+    virtual void applyEntry(int edit, const QString& text) = 0;
 
   signals:
     void entriesChanged();
@@ -37,6 +39,7 @@ class FormEntrySource : public EntrySource {
 
     EntryTexts entryTexts() const override;
     void applyLoad(double frequencyMhz, double r, double x) override;
+    void applyEntry(int edit, const QString& text) override;
 
   private:
     TForm1& form_;

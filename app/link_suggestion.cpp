@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace tuner {
 
 QString linkSuggestionText(const LinkSuggestion& s, int rows) {
@@ -50,6 +52,17 @@ void LinkSuggestionBar::setDesign(const TunerDesign& design) {
 }
 
 void LinkSuggestionBar::setLoads(std::vector<LinkLoad> loads) {
+    setInputs(design_, std::move(loads));
+}
+
+void LinkSuggestionBar::setInputs(const TunerDesign& design, std::vector<LinkLoad> loads) {
+    const auto same = [](const LinkLoad& a, const LinkLoad& b) {
+        return a.frequencyMhz == b.frequencyMhz && a.r == b.r && a.x == b.x;
+    };
+    if (design == design_ &&
+        std::equal(loads.begin(), loads.end(), loads_.begin(), loads_.end(), same))
+        return;
+    design_ = design;
     loads_ = std::move(loads);
     recompute();
 }

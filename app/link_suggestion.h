@@ -30,6 +30,9 @@ class LinkSuggestionBar : public QWidget {
 
     void setDesign(const TunerDesign& design);
     void setLoads(std::vector<LinkLoad> loads);
+    // Both at once: one new search where either differs, none where neither
+    // does.
+    void setInputs(const TunerDesign& design, std::vector<LinkLoad> loads);
 
     // The newest complete suggestion (its rows follow the loads' order).
     const LinkSuggestion& suggestion() const { return suggestion_; }

@@ -102,6 +102,10 @@ QVariant LoadTableModel::headerData(int section, Qt::Orientation orientation, in
                     "cea ajunsa la antena");
             case Over:
                 return tr("Piesele peste valorile nominale alese");
+            case LinkTurns:
+                return tr(
+                    "Spirele legaturii L4 (n4 de la 1 la 12) care adapteaza randul, cea mai buna "
+                    "intai");
             default:
                 return {};
         }
@@ -161,6 +165,8 @@ QVariant LoadTableModel::headerData(int section, Qt::Orientation orientation, in
             return tr("Uvarf C3 (V)");
         case Over:
             return tr("Peste nominal");
+        case LinkTurns:
+            return tr("n4 care adapteaza");
         case Error:
             return tr("Eroare");
         default:
@@ -242,6 +248,7 @@ QVariant LoadTableModel::display(const Row& r, int column, bool editing) const {
         default:
             break;
     }
+    if (column == LinkTurns) return QString::fromStdString(r.linkTurns);
     if (!r.analysis) return {};
     const RowAnalysis& a = *r.analysis;
     if (column == Error) return rowErrorShown(a);
@@ -296,15 +303,17 @@ QVariant LoadTableModel::data(const QModelIndex& index, int role) const {
             return display(r, column, true);
         case Qt::TextAlignmentRole:
             return column == Name || column == Cable || column == Error || column == Limit ||
-                           column == Over || column == Matched
+                           column == LinkTurns || column == Over || column == Matched
                        ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                        : QVariant(Qt::AlignRight | Qt::AlignVCenter);
         case Qt::ForegroundRole:
+            if (column == LinkTurns)
+                return r.linkStale ? QVariant(QBrush(QColor(150, 150, 150))) : QVariant();
             if (!isInput(column) && r.stale) return QBrush(QColor(150, 150, 150));
             if (column == Error) return QBrush(QColor(170, 0, 0));
             return {};
         case Qt::FontRole:
-            if (!isInput(column) && r.stale) {
+            if (column == LinkTurns ? r.linkStale : !isInput(column) && r.stale) {
                 QFont italic;
                 italic.setItalic(true);
                 return italic;
@@ -324,7 +333,8 @@ QVariant LoadTableModel::data(const QModelIndex& index, int role) const {
             return hot ? QBrush(QColor(255, 200, 200)) : QVariant();
         }
         case Qt::ToolTipRole:
-            if (!isInput(column) && r.stale) return tr("Se recalculeaza");
+            if (column == LinkTurns ? r.linkStale : !isInput(column) && r.stale)
+                return tr("Se recalculeaza");
             if (column == Error && r.analysis) return rowErrorShown(*r.analysis);
             return {};
         default:
@@ -433,7 +443,7 @@ void LoadTableModel::rowChanged(int r) {
 void LoadTableModel::setLoads(const std::vector<LoadSpec>& loads) {
     beginResetModel();
     rows_.clear();
-    for (const LoadSpec& l : loads) rows_.push_back({nextId_++, l, std::nullopt, true});
+    for (const LoadSpec& l : loads) rows_.push_back({nextId_++, l, std::nullopt, true, {}, false});
     endResetModel();
     emit loadsEdited();
 }
@@ -456,7 +466,7 @@ void LoadTableModel::insertLoads(int at, const std::vector<LoadSpec>& loads) {
     at = std::clamp(at, 0, rowCount());
     beginInsertRows({}, at, at + static_cast<int>(loads.size()) - 1);
     std::vector<Row> added;
-    for (const LoadSpec& l : loads) added.push_back({nextId_++, l, std::nullopt, true});
+    for (const LoadSpec& l : loads) added.push_back({nextId_++, l, std::nullopt, true, {}, false});
     rows_.insert(rows_.begin() + at, added.begin(), added.end());
     endInsertRows();
     emit loadsEdited();
@@ -540,6 +550,20 @@ bool LoadTableModel::setAnalysis(std::uint64_t id, const RowAnalysis& analysis) 
     return true;
 }
 
+void LoadTableModel::markLinkTurnsStale() {
+    for (Row& r : rows_) r.linkStale = true;
+    if (!rows_.empty()) emit dataChanged(index(0, LinkTurns), index(rowCount() - 1, LinkTurns));
+}
+
+void LoadTableModel::setLinkTurns(std::uint64_t id, std::string turns) {
+    const int r = rowOfId(id);
+    if (r < 0) return;
+    Row& row = rows_[static_cast<std::size_t>(r)];
+    row.linkTurns = std::move(turns);
+    row.linkStale = false;
+    emit dataChanged(index(r, LinkTurns), index(r, LinkTurns));
+}
+
 std::optional<RowFigures> LoadTableModel::figures(int r) const {
     if (r < 0 || r >= rowCount() || !row(r).analysis) return std::nullopt;
     return figuresAt(*row(r).analysis, power_, ratings_);
@@ -548,11 +572,13 @@ std::optional<RowFigures> LoadTableModel::figures(int r) const {
 std::string LoadTableModel::tableText(char separator) const {
     std::vector<LoadSpec> loads;
     std::vector<RowAnalysis> analyses;
+    std::vector<std::string> linkTurns;
     for (const Row& r : rows_) {
         loads.push_back(r.load);
         analyses.push_back(r.analysis.value_or(RowAnalysis{}));
+        linkTurns.push_back(r.linkStale ? std::string() : r.linkTurns);
     }
-    return loadTableText(loads, analyses, power_, ratings_, separator);
+    return loadTableText(loads, analyses, power_, ratings_, separator, linkTurns);
 }
 
 }  // namespace tuner

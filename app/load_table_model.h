@@ -48,6 +48,7 @@ class LoadTableModel : public QAbstractTableModel {
         AmpsL1,
         WattsL1 = AmpsL1 + 5,
         Over = WattsL1 + 5,
+        LinkTurns,
         Error,
         ColumnCount
     };
@@ -59,6 +60,10 @@ class LoadTableModel : public QAbstractTableModel {
         LoadSpec load;
         std::optional<RowAnalysis> analysis;
         bool stale = true;
+        // The link turns n4 that match the row, best first ("2 3"), as the
+        // link suggestion found them; greyed while a newer one is sought.
+        std::string linkTurns;
+        bool linkStale = false;
     };
 
     explicit LoadTableModel(QObject* parent = nullptr);
@@ -94,6 +99,11 @@ class LoadTableModel : public QAbstractTableModel {
     bool anyStale() const;
     // A row's new analysis; false where no row has that id any more.
     bool setAnalysis(std::uint64_t id, const RowAnalysis& analysis);
+
+    // The link turns of the rows: all greyed while a new suggestion is
+    // sought, then each row's own (by id; rows gone since are skipped).
+    void markLinkTurnsStale();
+    void setLinkTurns(std::uint64_t id, std::string turns);
 
     // The figures of row r at the power and ratings, or none while it has
     // never been analysed.

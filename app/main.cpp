@@ -90,13 +90,18 @@ std::optional<double> optionNumber(const QString& text) {
     return value;
 }
 
+// How the help names a design file.
+QString designFileName() {
+    return QCoreApplication::translate("main", "FISIER.tuner");
+}
+
 std::vector<PrintingOption> printingOptions() {
     std::vector<PrintingOption> options;
     options.push_back(
         {QCommandLineOption(QStringLiteral("table"),
                             QCoreApplication::translate(
                                 "main", "Tipareste tabelul sarcinilor proiectului (CSV) si iese."),
-                            QStringLiteral("FISIER.tuner")),
+                            designFileName()),
          [](const QCommandLineParser& parser, std::ostream& out, std::ostream& err) {
              const auto document = readDesignFor(parser.value(QStringLiteral("table")), err);
              if (!document) return kExitBadArguments;
@@ -107,7 +112,7 @@ std::vector<PrintingOption> printingOptions() {
              QStringLiteral("coverage"),
              QCoreApplication::translate(
                  "main", "Tipareste harta impedantelor adaptabile ale proiectului (CSV) si iese."),
-             QStringLiteral("FISIER.tuner")),
+             designFileName()),
          [](const QCommandLineParser& parser, std::ostream& out, std::ostream& err) {
              std::optional<double> frequency;
              if (parser.isSet(QStringLiteral("frequency"))) {
@@ -147,6 +152,10 @@ struct Start {
 Start readCommandLine(int argc, char** argv) {
     QCoreApplication core(argc, argv);
     nameTheProgram();
+    // The help and the messages below in English where the system is; the
+    // translator goes with `core`, and the window's application installs its
+    // own.
+    tuner::installTranslations(core, QLocale::system());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -166,9 +175,8 @@ Start readCommandLine(int argc, char** argv) {
     const QCommandLineOption frequency = frequencyOption();
     parser.addOption(frequency);
     parser.addPositionalArgument(
-        QStringLiteral("FISIER.tuner"),
-        QCoreApplication::translate("main", "Proiectul deschis in fereastra."),
-        QStringLiteral("[FISIER.tuner]"));
+        designFileName(), QCoreApplication::translate("main", "Proiectul deschis in fereastra."),
+        QStringLiteral("[%1]").arg(designFileName()));
 
     if (!parser.parse(QCoreApplication::arguments())) {
         print(stderr, QStringLiteral("tuner: %1\n").arg(parser.errorText()));

@@ -189,8 +189,8 @@ void SmithChart::drawLegend(QPainter& p) const {
         p.drawText(QPointF(x + swatch + 4, top + swatch - 2), b.label);
         x += swatch + 4 + fm.horizontalAdvance(b.label) + 12;
     }
-    p.drawText(QRectF(r.left() - kMargin, top + swatch + 4, r.width() + 2 * kMargin, 18),
-               Qt::AlignHCenter | Qt::AlignTop,
+    // Across the whole width: a small chart must not cut it short.
+    p.drawText(QRectF(0, top + swatch + 4, this->width(), 18), Qt::AlignHCenter | Qt::AlignTop,
                tr("Randament in %, cu efect pelicular (zona adaptabila: de la %1 la %2 %)")
                    .arg(QString::number(map_->minEfficiencyPct, 'f', 1),
                         QString::number(map_->maxEfficiencyPct, 'f', 1)));

@@ -32,6 +32,7 @@ class SmithChart : public QWidget {
     void setMap(std::shared_ptr<const CoverageMap> map);
     const CoverageMap* map() const { return map_.get(); }
     void setLoadPoints(std::vector<SmithLoadPoint> points);
+    const std::vector<SmithLoadPoint>& loadPoints() const { return loads_; }
 
     // The read-out for the impedance at the reflection coefficient gamma:
     // "R = 45.2 ohm  X = -12.3 ohm", and inside the region the setting and

@@ -16,14 +16,18 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/coverage_pane.h"
 #include "app/entry_source.h"
+#include "app/link_suggestion.h"
 #include "app/load_table_model.h"
 #include "app/swr_chart.h"
 #include "common/fp.h"
@@ -96,6 +100,19 @@ QString readErrorShown(const ReadError& e) {
             return where + WorkbenchWindow::tr("cuvant cheie necunoscut:") + found;
     }
     return {};
+}
+
+// The impedance the tuner sees for a load (after its line), or none where
+// the load or its line gives none.
+std::optional<std::complex<double>> impedanceSeenByTuner(const LoadSpec& l) {
+    const std::complex<double> antenna(l.antennaR, l.antennaX);
+    if (!(l.frequencyMhz > 0) || !std::isfinite(l.frequencyMhz) || !std::isfinite(antenna.real()) ||
+        !std::isfinite(antenna.imag()))
+        return std::nullopt;
+    const std::complex<double> z =
+        l.line ? impedanceAtTuner(*l.line, l.frequencyMhz, antenna) : antenna;
+    if (!std::isfinite(z.real()) || !std::isfinite(z.imag())) return std::nullopt;
+    return z;
 }
 
 QDoubleSpinBox* spin(double min, double max, double value, int decimals, const QString& suffix) {
@@ -211,14 +228,65 @@ WorkbenchWindow::WorkbenchWindow(EntrySource& source, QWidget* parent)
                 }
             });
 
+    // Above the table: the link's turns that match the most rows.
+    link_ = new LinkSuggestionBar;
+    link_->setObjectName(QStringLiteral("linkBar"));
+    connect(link_, &LinkSuggestionBar::suggestionReady, this,
+            &WorkbenchWindow::linkSuggestionArrived);
+    connect(link_, &LinkSuggestionBar::applyLinkTurns, this, &WorkbenchWindow::applyLinkTurns);
+
+    // Below it, in tabs: the SWR around the selected row's match, and the
+    // coverage map at a frequency (the selected row's unless another is typed).
     chart_ = new SwrChart;
     chart_->setObjectName(QStringLiteral("swrChart"));
+    coverageTab_ = new QWidget;
+    coverageTab_->setObjectName(QStringLiteral("coverageTab"));
+    mapFrequency_ = spin(0.001, 1e5, 14.25, 3, tr(" MHz"));
+    mapFrequency_->setObjectName(QStringLiteral("mapFrequency"));
+    mapFrequency_->setToolTip(
+        tr("Harta urmeaza frecventa randului selectat; o alta frecventa tastata ramane pana "
+           "la alegerea altui rand"));
+    auto* mapHelp = new QLabel(
+        tr("Implicit frecventa randului selectat.\n\n"
+           "Zona colorata: impedantele la acordor pe care le adapteaza o setare a lui C1 si "
+           "C2 = C3 din domeniile lor; culoarea arata randamentul.\n\n"
+           "Sarcinile tabelului la aceasta frecventa sunt marcate, dupa linia lor.\n\n"
+           "Mouse-ul peste diagrama arata R, X si, in zona, setarea si randamentul."));
+    mapHelp->setWordWrap(true);
+    auto* side = new QVBoxLayout;
+    side->addWidget(new QLabel(tr("Frecventa hartii:")));
+    side->addWidget(mapFrequency_);
+    side->addSpacing(8);
+    side->addWidget(mapHelp);
+    side->addStretch();
+    auto* sidePanel = new QWidget;
+    sidePanel->setLayout(side);
+    sidePanel->setMaximumWidth(280);
+    coverage_ = new CoveragePane;
+    coverage_->setObjectName(QStringLiteral("coverage"));
+    auto* coverageLayout = new QHBoxLayout(coverageTab_);
+    coverageLayout->addWidget(coverage_, 1);
+    coverageLayout->addWidget(sidePanel);
+    connect(mapFrequency_, &QDoubleSpinBox::valueChanged, this, [this](double mhz) {
+        mapFrequencyMhz_ = mhz;
+        feedCoverage();
+    });
+    tabs_ = new QTabWidget;
+    tabs_->setObjectName(QStringLiteral("panes"));
+    tabs_->addTab(chart_, tr("SWR pe frecventa"));
+    tabs_->addTab(coverageTab_, tr("Harta de acoperire"));
+    // The map is computed while its tab shows, and brought up to date when it
+    // comes to show.
+    connect(tabs_, &QTabWidget::currentChanged, this, [this] { feedCoverage(); });
 
     auto* splitter = new QSplitter(Qt::Vertical);
     splitter->addWidget(table_);
-    splitter->addWidget(chart_);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
+    splitter->addWidget(tabs_);
+    splitter->setStretchFactor(0, 2);
+    splitter->setStretchFactor(1, 3);
+    splitter->setChildrenCollapsible(false);
+    // The table's nine default rows in view, the rest to the chart or the map.
+    splitter->setSizes({fontMetrics().height() * 16, fontMetrics().height() * 30});
 
     status_ = new QLabel;
     status_->setObjectName(QStringLiteral("status"));
@@ -232,6 +300,7 @@ WorkbenchWindow::WorkbenchWindow(EntrySource& source, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(actions);
     layout->addLayout(settings);
+    layout->addWidget(link_);
     layout->addWidget(splitter, 1);
     layout->addLayout(statusLine);
 
@@ -250,7 +319,11 @@ WorkbenchWindow::WorkbenchWindow(EntrySource& source, QWidget* parent)
     });
     connect(model_, &LoadTableModel::editRefused, this, &WorkbenchWindow::showStatus);
 
-    resize(1100, 640);
+    // Room for the table's nine default rows and the map, within the screen.
+    QSize size(1100, 840);
+    if (const QScreen* shown = screen())
+        size = size.boundedTo(shown->availableGeometry().size() - QSize(20, 60));
+    resize(size);
     setLoads({}, 100.0);
 }
 
@@ -294,6 +367,22 @@ bool WorkbenchWindow::upToDate() const {
     return !scheduled_ && !model_->anyStale();
 }
 
+void WorkbenchWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    scheduleRecalculation();  // the panes follow what changed while it was closed
+}
+
+bool WorkbenchWindow::linkTurnsUpToDate() const {
+    if (scheduled_ || link_->busy()) return false;
+    for (int r = 0; r < model_->rowCount(); ++r)
+        if (model_->row(r).linkStale) return false;
+    return true;
+}
+
+void WorkbenchWindow::showCoverage() {
+    tabs_->setCurrentWidget(coverageTab_);
+}
+
 QString WorkbenchWindow::statusText() const {
     return status_->text();
 }
@@ -323,8 +412,12 @@ void WorkbenchWindow::recalculate() {
         ++generation_;
         design_.reset();
         model_->markAllStale();
+        model_->markLinkTurnsStale();
         progress_->setVisible(false);
         showStatus(tr("Intrarile ferestrei principale nu se pot citi: %1").arg(why));
+        // Neither the suggestion nor the map is of the present entries.
+        link_->setEnabled(false);
+        coverageTab_->setEnabled(false);
         updateActions();
         return;
     }
@@ -332,6 +425,9 @@ void WorkbenchWindow::recalculate() {
         design_ = design;
         model_->markAllStale();
     }
+    link_->setEnabled(true);
+    coverageTab_->setEnabled(true);
+    feedPanes();
     std::vector<RowJob> jobs = model_->staleJobs();
     if (jobs.empty()) {
         progress_->setVisible(false);
@@ -411,6 +507,78 @@ std::vector<int> WorkbenchWindow::selectedRows() const {
 void WorkbenchWindow::selectionChanged() {
     updateChart();
     updateActions();
+    followSelectedFrequency(true);
+}
+
+void WorkbenchWindow::followSelectedFrequency(bool always) {
+    const int r = currentRow();
+    if (r < 0) return;
+    const double f = model_->row(r).load.frequencyMhz;
+    if (!always && f == followedMhz_) return;
+    followedMhz_ = f;
+    mapFrequencyMhz_ = f;
+    // The box shows it rounded; the map takes the row's own value, so that
+    // the row's load is marked on it.
+    const QSignalBlocker quiet(mapFrequency_);
+    mapFrequency_->setValue(f);
+    feedCoverage();
+}
+
+void WorkbenchWindow::feedPanes() {
+    // A closed window seeks nothing; it catches up when it shows again.
+    if (!design_ || !isVisible()) return;
+    // The link suggestion: every row whose impedance at the tuner is known.
+    std::vector<LinkLoad> loads;
+    std::vector<std::uint64_t> ids;
+    std::vector<std::uint64_t> without;
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        const LoadTableModel::Row& row = model_->row(r);
+        if (const auto z = impedanceSeenByTuner(row.load)) {
+            loads.push_back({row.load.frequencyMhz, z->real(), z->imag()});
+            ids.push_back(row.id);
+        } else {
+            without.push_back(row.id);
+        }
+    }
+    linkIds_ = std::move(ids);
+    link_->setInputs(*design_, std::move(loads));
+    if (link_->busy()) {
+        model_->markLinkTurnsStale();
+    } else {
+        linkSuggestionArrived();  // the same loads: the ids may be new
+    }
+    for (const std::uint64_t id : without) model_->setLinkTurns(id, {});
+
+    followSelectedFrequency(false);
+    feedCoverage();
+}
+
+void WorkbenchWindow::feedCoverage() {
+    if (!design_ || !isVisible() || tabs_->currentWidget() != coverageTab_) return;
+    std::vector<CoverageLoadPoint> points;
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        const LoadSpec& l = model_->row(r).load;
+        if (const auto z = impedanceSeenByTuner(l))
+            points.push_back(
+                {QString::fromStdString(l.name), l.frequencyMhz, z->real(), z->imag()});
+    }
+    coverage_->setLoadPoints(std::move(points));
+    coverage_->setInputs(*design_, mapFrequencyMhz_);
+}
+
+void WorkbenchWindow::linkSuggestionArrived() {
+    const LinkSuggestion& s = link_->suggestion();
+    if (link_->busy() || s.status != CoverageStatus::Done || s.rows.size() != linkIds_.size())
+        return;
+    for (std::size_t k = 0; k < linkIds_.size(); ++k)
+        model_->setLinkTurns(linkIds_[k], linkTurnsText(s.rows[k]));
+}
+
+void WorkbenchWindow::applyLinkTurns(int n4) {
+    const EntrySpec* turns = entryNamed("turnsL4");
+    if (turns == nullptr || n4 <= 0) return;
+    source_.applyEntry(turns->edit, QString::number(n4));
+    showStatus(tr("Aplicat in fereastra principala: n4 = %1").arg(n4));
 }
 
 void WorkbenchWindow::updateActions() {
@@ -572,14 +740,12 @@ void WorkbenchWindow::applySelected() {
     const int r = currentRow();
     if (r < 0) return;
     const LoadSpec& l = model_->row(r).load;
-    const std::complex<double> antenna(l.antennaR, l.antennaX);
-    const std::complex<double> z =
-        l.line ? impedanceAtTuner(*l.line, l.frequencyMhz, antenna) : antenna;
-    if (!(l.frequencyMhz > 0) || !std::isfinite(z.real()) || !std::isfinite(z.imag())) {
+    const std::optional<std::complex<double>> z = impedanceSeenByTuner(l);
+    if (!z) {
         message(tr("Aplica"), tr("Randul nu are o impedanta la acordor"));
         return;
     }
-    source_.applyLoad(l.frequencyMhz, z.real(), z.imag());
+    source_.applyLoad(l.frequencyMhz, z->real(), z->imag());
     showStatus(tr("Aplicat in fereastra principala: %1").arg(QString::fromStdString(l.name)));
 }
 

@@ -2,8 +2,13 @@
 // "Analiza pe benzi": the tuner of the main window's entries against a table
 // of loads, every row recalculated on worker threads whenever a row, a
 // setting or an entry changes. The window never blocks: rows being
-// recalculated are greyed until their new figures arrive. It changes the
-// main window only through "Aplica".
+// recalculated are greyed until their new figures arrive. Above the table
+// the link suggestion names the turns of L4 that match the most rows; below
+// it, in tabs, the SWR around the selected row's match and the coverage map
+// (the loads the design matches at the selected row's frequency, the
+// table's loads marked). Both are computed on workers of their own, a newer
+// change stopping an older computation. It changes the main window only
+// through "Aplica" and "Aplica n4".
 
 #include <QWidget>
 #include <cstdint>
@@ -21,10 +26,13 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTableView;
+class QTabWidget;
 
 namespace tuner {
 
+class CoveragePane;
 class EntrySource;
+class LinkSuggestionBar;
 class LoadTableModel;
 class SwrChart;
 
@@ -45,8 +53,16 @@ class WorkbenchWindow : public QWidget {
     LoadTableModel& model() { return *model_; }
     QTableView& table() { return *table_; }
     SwrChart& chart() { return *chart_; }
+    CoveragePane& coverage() { return *coverage_; }
+    LinkSuggestionBar& linkBar() { return *link_; }
+    QTabWidget& tabs() { return *tabs_; }
+    // Shows the coverage map's tab (it computes while shown).
+    void showCoverage();
     // Whether every row shows the figures of its present load and design.
     bool upToDate() const;
+    // Whether the link turns of every row are those of its present load and
+    // design (sought while the window shows).
+    bool linkTurnsUpToDate() const;
     // The last message shown in the status line.
     QString statusText() const;
 
@@ -72,6 +88,9 @@ class WorkbenchWindow : public QWidget {
     // window's entries, and a run there.
     void applySelected();
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   signals:
     // The loads or the power changed (for a design file's modified mark).
     void documentChanged();
@@ -85,6 +104,8 @@ class WorkbenchWindow : public QWidget {
     void progressArrived(std::uint64_t generation, int done, int total);
     void settingsChanged();
     void selectionChanged();
+    void linkSuggestionArrived();
+    void applyLinkTurns(int n4);
 
   private:
     int currentRow() const;
@@ -94,6 +115,11 @@ class WorkbenchWindow : public QWidget {
     void updateActions();
     void updateChart();
     std::optional<TunerDesign> readDesign(QString& why) const;
+    // The design and the loads into the link suggestion and the coverage map.
+    void feedPanes();
+    void feedCoverage();
+    // The map's frequency from the selected row, where it has changed.
+    void followSelectedFrequency(bool always);
 
     EntrySource& source_;
     std::unique_ptr<LoadEngine> engine_;
@@ -113,11 +139,20 @@ class WorkbenchWindow : public QWidget {
     QPushButton* copy_ = nullptr;
     QPushButton* export_ = nullptr;
     QPushButton* apply_ = nullptr;
+    LinkSuggestionBar* link_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QWidget* coverageTab_ = nullptr;
+    CoveragePane* coverage_ = nullptr;
+    QDoubleSpinBox* mapFrequency_ = nullptr;
     MessageReporter report_;
 
     std::optional<TunerDesign> design_;  // the design the rows were analysed for
     std::uint64_t generation_ = 0;       // the newest recalculation
     bool scheduled_ = false;
+    // The rows the link suggestion was last given, by id, in its order.
+    std::vector<std::uint64_t> linkIds_;
+    double mapFrequencyMhz_ = 0.0;  // the map's frequency, from a row or typed
+    double followedMhz_ = 0.0;      // the selected row's frequency it last took
 };
 
 }  // namespace tuner

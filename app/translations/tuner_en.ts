@@ -2,6 +2,247 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="ro_RO">
 <context>
+    <name>DesignMessages</name>
+    <message>
+        <source>un numar</source>
+        <translation>a number</translation>
+    </message>
+    <message>
+        <source>un numar intreg de la 1 (versiunea formatului)</source>
+        <translation>a whole number from 1 (the format&apos;s version)</translation>
+    </message>
+    <message>
+        <source>un text intre ghilimele</source>
+        <translation>a text in quotes</translation>
+    </message>
+    <message>
+        <source>un obiect ({...})</source>
+        <translation>an object ({...})</translation>
+    </message>
+    <message>
+        <source>o lista ([...])</source>
+        <translation>an array ([...])</translation>
+    </message>
+    <message>
+        <source>o lista de %1 numere</source>
+        <translation>an array of %1 numbers</translation>
+    </message>
+    <message>
+        <source>un numar mai mare decat 0</source>
+        <translation>a number greater than 0</translation>
+    </message>
+    <message>
+        <source>un numar de cel putin 0</source>
+        <translation>a number of at least 0</translation>
+    </message>
+    <message>
+        <source>un numar mai mare decat 0 si cel mult 1</source>
+        <translation>a number greater than 0 and at most 1</translation>
+    </message>
+    <message>
+        <source>alta valoare</source>
+        <translation>another value</translation>
+    </message>
+    <message>
+        <source>Fisierul %1 nu poate fi citit (%2).</source>
+        <translation>The file %1 cannot be read (%2).</translation>
+    </message>
+    <message>
+        <source>Fisierul %1 are peste 1 MiB: este prea mare pentru un proiect.</source>
+        <translation>The file %1 is larger than 1 MiB: too large for a design file.</translation>
+    </message>
+    <message>
+        <source>Fisierul %1 nu este JSON valid: linia %2, coloana %3 (%4).</source>
+        <translation>The file %1 is not valid JSON: line %2, column %3 (%4).</translation>
+    </message>
+    <message>
+        <source>Fisierul %1 nu este un proiect de tuner: nu contine un obiect JSON ({...}).</source>
+        <translation>The file %1 is not a tuner design: it holds no JSON object ({...}).</translation>
+    </message>
+    <message>
+        <source>Fisierul %1: lipseste cheia &quot;%2&quot;.</source>
+        <translation>The file %1: the key &quot;%2&quot; is missing.</translation>
+    </message>
+    <message>
+        <source>Fisierul %1: &quot;%2&quot; trebuie sa fie %3.</source>
+        <translation>The file %1: &quot;%2&quot; must be %3.</translation>
+    </message>
+    <message>
+        <source>Fisierul %1: &quot;%2&quot; trebuie sa fie %3, nu %4 valori.</source>
+        <translation>The file %1: &quot;%2&quot; must be %3, not %4 values.</translation>
+    </message>
+    <message>
+        <source>Fisierul %1, linia %2, coloana %3: numarul %4 depaseste domeniul numerelor.</source>
+        <translation>The file %1, line %2, column %3: the number %4 is beyond the range of numbers.</translation>
+    </message>
+    <message>
+        <source>Fisierul %1: &quot;%2&quot; nu este un numar finit.</source>
+        <translation>The file %1: &quot;%2&quot; is not a finite number.</translation>
+    </message>
+    <message>
+        <source>Fisierul %1 este un proiect de versiunea %2, mai noua decat cea pe care o citeste programul (%3). Este nevoie de o versiune mai noua a programului.</source>
+        <translation>The file %1 is a design of version %2, newer than the one this program reads (%3). A newer version of the program is needed.</translation>
+    </message>
+    <message>
+        <source>Proiectul nu poate fi salvat in %1 (%2).</source>
+        <translation>The design cannot be saved in %1 (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Tipareste tabelul sarcinilor proiectului (CSV) si iese.</source>
+        <translation>Prints the table of the design&apos;s loads (CSV) and exits.</translation>
+    </message>
+    <message>
+        <source>Tipareste harta impedantelor adaptabile ale proiectului (CSV) si iese.</source>
+        <translation>Prints the map of the impedances the design can match (CSV) and exits.</translation>
+    </message>
+    <message>
+        <source>Cu --coverage: frecventa hartii in MHz (implicit cea a proiectului).</source>
+        <translation>With --coverage: the map&apos;s frequency in MHz (the design&apos;s by default).</translation>
+    </message>
+    <message>
+        <source>Calculator pentru un tuner de antena HF.</source>
+        <translation>Calculator for an HF antenna tuner.</translation>
+    </message>
+    <message>
+        <source>Afiseaza optiunile si iese.</source>
+        <translation>Shows the options and exits.</translation>
+    </message>
+    <message>
+        <source>Afiseaza versiunea programului si iese.</source>
+        <translation>Shows the program&apos;s version and exits.</translation>
+    </message>
+    <message>
+        <source>Proiectul deschis in fereastra.</source>
+        <translation>The design to open in the window.</translation>
+    </message>
+    <message>
+        <source>tuner: --%1 nu ia si un fisier de deschis
+</source>
+        <translation>tuner: --%1 takes no file to open as well
+</translation>
+    </message>
+    <message>
+        <source>tuner: --frequency merge doar cu --coverage
+</source>
+        <translation>tuner: --frequency goes only with --coverage
+</translation>
+    </message>
+    <message>
+        <source>tuner: un singur fisier de proiect, nu %1
+</source>
+        <translation>tuner: one design file only, not %1
+</translation>
+    </message>
+    <message>
+        <source>FISIER.tuner</source>
+        <translation>FILE.tuner</translation>
+    </message>
+</context>
+<context>
+    <name>tuner::CoveragePane</name>
+    <message>
+        <source>Frecventa %1 MHz nu este valida: harta cere o frecventa peste 0.</source>
+        <translation>The frequency %1 MHz is not valid: the map needs a frequency above 0.</translation>
+    </message>
+    <message>
+        <source>Se calculeaza harta la %1 MHz...</source>
+        <translation>Computing the map at %1 MHz...</translation>
+    </message>
+    <message>
+        <source>Harta nu poate fi calculata la %1 MHz: %2</source>
+        <translation>The map cannot be computed at %1 MHz: %2</translation>
+    </message>
+    <message>
+        <source>Sarcini adaptabile la %1 MHz (SWR sub 1.01 in domeniile condensatoarelor): %2 din %3 puncte ale diagramei</source>
+        <translation>Matchable loads at %1 MHz (SWR below 1.01 within the capacitor ranges): %2 of %3 points of the chart</translation>
+    </message>
+</context>
+<context>
+    <name>tuner::DesignFiles</name>
+    <message>
+        <source>Proiecte de tuner (*.tuner);;Toate fisierele (*)</source>
+        <translation>Tuner designs (*.tuner);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Deschide proiect</source>
+        <translation>Open design</translation>
+    </message>
+    <message>
+        <source>Salveaza proiectul</source>
+        <translation>Save design</translation>
+    </message>
+    <message>
+        <source>Salvati modificarile?</source>
+        <translation>Save the changes?</translation>
+    </message>
+    <message>
+        <source>Proiectul %1 a fost modificat.</source>
+        <translation>The design %1 has been modified.</translation>
+    </message>
+    <message>
+        <source>Salveaza</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Nu salva</source>
+        <translation>Don&apos;t save</translation>
+    </message>
+    <message>
+        <source>Anuleaza</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Deschide proiect...</source>
+        <translation>Open design...</translation>
+    </message>
+    <message>
+        <source>Salveaza proiectul ca...</source>
+        <translation>Save design as...</translation>
+    </message>
+    <message>
+        <source>Ghidul utilizatorului</source>
+        <translation>User&apos;s guide</translation>
+    </message>
+    <message>
+        <source>Proiectul nu poate fi salvat: %1</source>
+        <translation>The design cannot be saved: %1</translation>
+    </message>
+    <message>
+        <source>Ghidul utilizatorului nu a fost gasit (user-guide.md).</source>
+        <translation>The user&apos;s guide was not found (user-guide.md).</translation>
+    </message>
+</context>
+<context>
+    <name>tuner::LinkSuggestionBar</name>
+    <message>
+        <source>Legatura: niciun rand in tabel</source>
+        <translation>Link: no row in the table</translation>
+    </message>
+    <message>
+        <source>Legatura: niciun n4 de la %1 la %2 nu adapteaza vreun rand</source>
+        <translation>Link: no n4 from %1 to %2 matches any row</translation>
+    </message>
+    <message>
+        <source>Legatura: n4 = %1 adapteaza %2 din %3 randuri</source>
+        <translation>Link: n4 = %1 matches %2 of %3 rows</translation>
+    </message>
+    <message>
+        <source>Aplica n4</source>
+        <translation>Apply n4</translation>
+    </message>
+    <message>
+        <source>Legatura: se cauta n4...</source>
+        <translation>Link: searching for n4...</translation>
+    </message>
+    <message>
+        <source>Legatura: se cauta n4... %1 %</source>
+        <translation>Link: searching for n4... %1 %</translation>
+    </message>
+</context>
+<context>
     <name>tuner::LoadTableModel</name>
     <message>
         <source>fara</source>
@@ -215,6 +456,37 @@
         <source>Pierderile nu pot fi negative</source>
         <translation>Losses cannot be negative</translation>
     </message>
+    <message>
+        <source>Spirele legaturii L4 (n4 de la 1 la 12) care adapteaza randul, cea mai buna intai</source>
+        <translation>The turns of the link L4 (n4 from 1 to 12) that match the row, best first</translation>
+    </message>
+    <message>
+        <source>n4 care adapteaza</source>
+        <translation>Matching n4</translation>
+    </message>
+</context>
+<context>
+    <name>tuner::SmithChart</name>
+    <message>
+        <source>Nicio sarcina adaptabila la aceasta frecventa</source>
+        <translation>No matchable load at this frequency</translation>
+    </message>
+    <message>
+        <source>Randament in %, cu efect pelicular (zona adaptabila: de la %1 la %2 %)</source>
+        <translation>Efficiency in %, with the skin effect (matchable region: from %1 to %2 %)</translation>
+    </message>
+    <message>
+        <source>R = %1 ohm  X = %2 ohm</source>
+        <translation>R = %1 ohm  X = %2 ohm</translation>
+    </message>
+    <message>
+        <source>   C1 = %1 pF  C2 = C3 = %2 pF  randament %3 %</source>
+        <translation>   C1 = %1 pF  C2 = C3 = %2 pF  efficiency %3 %</translation>
+    </message>
+    <message>
+        <source>   (in afara zonei adaptabile)</source>
+        <translation>   (outside the matchable region)</translation>
+    </message>
 </context>
 <context>
     <name>tuner::SwrChart</name>
@@ -257,6 +529,13 @@
     <message>
         <source>C1, C2 la adaptare; impedanta antenei tinuta constanta</source>
         <translation>C1, C2 at the match; antenna impedance held constant</translation>
+    </message>
+</context>
+<context>
+    <name>tuner::TForm1</name>
+    <message>
+        <source>Analiza pe benzi...</source>
+        <translation>Band analysis...</translation>
     </message>
 </context>
 <context>
@@ -503,7 +782,47 @@
     </message>
     <message>
         <source>Arata Z0, factorul de viteza, k1 si k2 ale fiecarei linii</source>
-        <translation>Shows each line's Z0, velocity factor, k1 and k2</translation>
+        <translation>Shows each line&apos;s Z0, velocity factor, k1 and k2</translation>
+    </message>
+    <message>
+        <source>Frecventa hartii:</source>
+        <translation>Map frequency:</translation>
+    </message>
+    <message>
+        <source> MHz</source>
+        <translation> MHz</translation>
+    </message>
+    <message>
+        <source>Harta urmeaza frecventa randului selectat; o alta frecventa tastata ramane pana la alegerea altui rand</source>
+        <translation>The map follows the selected row&apos;s frequency; another frequency typed here holds until another row is chosen</translation>
+    </message>
+    <message>
+        <source>SWR pe frecventa</source>
+        <translation>SWR over frequency</translation>
+    </message>
+    <message>
+        <source>Harta de acoperire</source>
+        <translation>Coverage map</translation>
+    </message>
+    <message>
+        <source>Aplicat in fereastra principala: n4 = %1</source>
+        <translation>Applied in the main window: n4 = %1</translation>
+    </message>
+    <message>
+        <source>Implicit frecventa randului selectat.
+
+Zona colorata: impedantele la acordor pe care le adapteaza o setare a lui C1 si C2 = C3 din domeniile lor; culoarea arata randamentul.
+
+Sarcinile tabelului la aceasta frecventa sunt marcate, dupa linia lor.
+
+Mouse-ul peste diagrama arata R, X si, in zona, setarea si randamentul.</source>
+        <translation>The selected row&apos;s frequency by default.
+
+Coloured region: the impedances at the tuner that some setting of C1 and C2 = C3 within their ranges matches; the colour shows the efficiency.
+
+The table&apos;s loads at this frequency are marked, after their lines.
+
+The mouse over the chart shows R, X and, inside the region, the setting and the efficiency.</translation>
     </message>
 </context>
 </TS>

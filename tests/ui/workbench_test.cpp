@@ -1,27 +1,35 @@
 // The "Analiza pe benzi" window over the main window: opened with Ctrl+B, a
 // row edited through the table shows new figures, "Aplica" fills the main
 // window's entries and draws, the band's numbers are the main window's, and
-// bad pastes and files change nothing. Also its SWR chart, its export, and a
-// test double behind the entry interface.
+// bad pastes and files change nothing. Also its SWR chart, its export, its
+// coverage map and link suggestion, and a test double behind the entry
+// interface.
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
+#include <cstdlib>
 
+#include "app/coverage_pane.h"
 #include "app/entry_source.h"
+#include "app/link_suggestion.h"
 #include "app/load_table_model.h"
+#include "app/smith_chart.h"
 #include "app/swr_chart.h"
 #include "app/translations.h"
 #include "app/workbench_window.h"
 #include "entry/entry.h"
+#include "loads/cables.h"
 #include "loads/table.h"
 #include "match/match.h"
 #include "tests/ui/window_support.h"
@@ -46,6 +54,15 @@ class Workbench : public WindowTest {
         return w;
     }
     static void settle(WorkbenchWindow* w) { QTRY_VERIFY_WITH_TIMEOUT(w->upToDate(), 10000); }
+    static void settleLink(WorkbenchWindow* w) {
+        QTRY_VERIFY_WITH_TIMEOUT(w->linkTurnsUpToDate(), 20000);
+    }
+    // The map of the present design at `frequencyMhz`, once computed.
+    static void settleMap(WorkbenchWindow* w, double frequencyMhz) {
+        QTRY_VERIFY_WITH_TIMEOUT(!w->coverage().busy() && w->coverage().map() != nullptr &&
+                                     w->coverage().map()->frequencyMhz == frequencyMhz,
+                                 20000);
+    }
     static QString cell(WorkbenchWindow* w, int row, int column) {
         return w->model().index(row, column).data().toString();
     }
@@ -264,6 +281,120 @@ TEST_F(Workbench, ChartAndExport) {
     EXPECT_TRUE(lines[5].startsWith(QStringLiteral("20 m,14.175,200,0,")));
 }
 
+// Pixels of the map's shading: strongly coloured, unlike the grid's greys.
+bool isShading(QRgb pixel) {
+    const QColor c(pixel);
+    return c.saturation() > 120 && c.value() > 100;
+}
+
+TEST_F(Workbench, TheCoverageTabMapsTheDesignAtTheSelectedRowsFrequency) {
+    WorkbenchWindow* w = open();
+    ASSERT_NE(w, nullptr);
+    w->table().clearSelection();
+    w->table().selectRow(4);  // 20 m
+    w->showCoverage();
+    EXPECT_EQ(w->tabs().tabText(w->tabs().currentIndex()), QStringLiteral("Harta de acoperire"));
+    settleMap(w, 14.175);
+    EXPECT_EQ(w->coverage().design(), defaultDesign());
+    EXPECT_GT(w->coverage().map()->matchedCount, 100);
+    // The table's one load at that frequency is marked.
+    {
+        const std::vector<SmithLoadPoint>& marked = w->coverage().chart()->loadPoints();
+        ASSERT_EQ(marked.size(), 1u);
+        EXPECT_EQ(marked[0].name, QStringLiteral("20 m"));
+        EXPECT_EQ(marked[0].impedance, std::complex<double>(200, 0));
+    }
+    EXPECT_GT(countDevicePixels(w->coverage().chart()->grab().toImage(), isShading), 5000);
+    // The guide's picture of the window, where asked for.
+    if (const char* dir = std::getenv("TUNER_SCREENSHOT_DIR")) {
+        w->resize(1100, 840);  // as it opens on a screen of 1080 lines
+        settleLink(w);
+        QTest::qWait(100);  // the new size laid out
+        EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/workbench.png")));
+    }
+
+    // Another row: the map goes to its frequency, and a load behind a line is
+    // marked where the tuner sees it.
+    const int row = 2;  // 40 m, through 30 m of RG-213
+    w->model().setData(w->model().index(row, Column::Cable), QStringLiteral("RG-213"),
+                       Qt::EditRole);
+    type(w, row, Column::LineLength, QStringLiteral("30"));
+    w->showCoverage();  // typing went through the table
+    w->table().selectRow(row);
+    settle(w);
+    settleMap(w, 7.1);
+    {
+        const std::vector<SmithLoadPoint>& marked = w->coverage().chart()->loadPoints();
+        ASSERT_EQ(marked.size(), 1u);
+        const std::complex<double> atTuner = w->model().row(row).analysis->atTuner;
+        EXPECT_NE(atTuner, std::complex<double>(200, 0));
+        EXPECT_EQ(marked[0].impedance, atTuner);
+    }
+
+    // A typed frequency holds while the row stays; none of the loads is at it.
+    auto* frequency = w->findChild<QDoubleSpinBox*>(QStringLiteral("mapFrequency"));
+    ASSERT_NE(frequency, nullptr);
+    EXPECT_DOUBLE_EQ(frequency->value(), 7.1);
+    frequency->setValue(21.0);
+    settleMap(w, 21.0);
+    EXPECT_TRUE(w->coverage().chart()->loadPoints().empty());
+
+    // A change of the main window's entries gives the map of the new design,
+    // still at the typed frequency.
+    const int before = w->coverage().map()->matchedCount;
+    setEntry(4, QStringLiteral("2"));  // two turns on the link
+    QTRY_VERIFY_WITH_TIMEOUT(w->coverage().design() != defaultDesign(), 5000);
+    settleMap(w, 21.0);
+    EXPECT_EQ(w->coverage().design().coils[3].turns, 2.0);
+    EXPECT_NE(w->coverage().map()->matchedCount, before);
+    settle(w);
+}
+
+TEST_F(Workbench, TheLinkBarSuggestsN4ForTheRowsAndAplicaN4RunsIt) {
+    WorkbenchWindow* w = open();
+    ASSERT_NE(w, nullptr);
+    settleLink(w);
+    std::vector<LinkLoad> loads;
+    for (const LoadSpec& l : defaultLoads(defaultDesign()))
+        loads.push_back({l.frequencyMhz, l.antennaR, l.antennaX});
+    const LinkSuggestion want = suggestLinkTurns(defaultDesign(), loads);
+    ASSERT_GT(want.bestN4, 0);
+    ASSERT_NE(want.bestN4, defaultDesign().coils[3].turns);  // else the press shows nothing
+    EXPECT_EQ(w->linkBar().text(), QStringLiteral("Legatura: n4 = %1 adapteaza %2 din 9 randuri")
+                                       .arg(want.bestN4)
+                                       .arg(want.bestCount));
+    // Each row's own matching n4, and in the export.
+    for (int r = 0; r < 9; ++r)
+        EXPECT_EQ(cell(w, r, Column::LinkTurns),
+                  QString::fromStdString(linkTurnsText(want.rows[static_cast<std::size_t>(r)])))
+            << "row " << r;
+    w->copyTable();
+    const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+    const qsizetype linkColumn =
+        lines[0].split(QLatin1Char('\t')).indexOf(QStringLiteral("link_turns"));
+    ASSERT_GT(linkColumn, 0);
+    EXPECT_EQ(lines[5].split(QLatin1Char('\t'))[linkColumn], cell(w, 4, Column::LinkTurns));
+
+    // "Aplica n4" writes the turns into Edit4 and runs there.
+    auto* apply = w->linkBar().findChild<QPushButton*>();
+    ASSERT_NE(apply, nullptr);
+    ASSERT_TRUE(apply->isEnabled());
+    const QImage before = plot();
+    QTest::mouseClick(apply, Qt::LeftButton);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(entry(4), QString::fromStdString(conversie(std::to_string(want.bestN4))));
+    EXPECT_NE(plot(), before);
+    EXPECT_GT(countPixels(surface(), kFrame, isInk), 100);
+    // The workbench follows: with that link its rows match as the
+    // suggestion said, and the suggestion is the same.
+    settle(w);
+    settleLink(w);
+    int matched = 0;
+    for (int r = 0; r < 9; ++r) matched += w->model().figures(r)->matched ? 1 : 0;
+    EXPECT_EQ(matched, want.bestCount);
+    EXPECT_EQ(w->linkBar().suggestion().bestN4, want.bestN4);
+}
+
 // Figures on their way for a load that was edited since are not taken: the
 // row stays stale until the analysis of its present load arrives.
 TEST(LoadTable, AnAnalysisOfAFormerLoadIsDropped) {
@@ -291,8 +422,12 @@ class FakeEntries : public EntrySource {
   public:
     EntryTexts texts = defaultEntryTexts();
     std::vector<std::tuple<double, double, double>> applied;
+    std::vector<std::pair<int, QString>> appliedEntries;
     EntryTexts entryTexts() const override { return texts; }
     void applyLoad(double f, double r, double x) override { applied.emplace_back(f, r, x); }
+    void applyEntry(int edit, const QString& text) override {
+        appliedEntries.emplace_back(edit, text);
+    }
     void change(int edit, const std::string& text) {
         texts[static_cast<std::size_t>(edit)] = text;
         emit entriesChanged();
@@ -303,6 +438,7 @@ TEST(WorkbenchOnItsOwn, FollowsTheEntriesAndSaysWhenTheyCannotBeRead) {
     FakeEntries entries;
     WorkbenchWindow w(entries);
     w.setMessageReporter([](const QString&, const QString&) {});
+    w.show();  // the link suggestion and the map are sought while it shows
     QTRY_VERIFY_WITH_TIMEOUT(w.upToDate(), 10000);
     const double c1 = w.model().row(4).analysis->match->c1;
     entries.change(3, "9");  // L3 gains two turns: every row is analysed again
@@ -311,10 +447,35 @@ TEST(WorkbenchOnItsOwn, FollowsTheEntriesAndSaysWhenTheyCannotBeRead) {
     EXPECT_NE(w.model().row(4).analysis->match->c1, c1);
     entries.change(7, "1e400");
     QTRY_VERIFY_WITH_TIMEOUT(w.statusText().contains(QStringLiteral("nu se pot citi")), 5000);
+    // Neither the link suggestion nor the map is offered for entries that
+    // cannot be read.
+    EXPECT_FALSE(w.linkBar().isEnabled());
+    EXPECT_FALSE(w.coverage().isEnabled());
     w.table().selectRow(1);
     w.applySelected();
     ASSERT_EQ(entries.applied.size(), 1u);
     EXPECT_EQ(entries.applied[0], std::make_tuple(3.65, 200.0, 0.0));
+    entries.change(7, "14.25");
+    QTRY_VERIFY_WITH_TIMEOUT(w.linkTurnsUpToDate() && w.linkBar().isEnabled(), 20000);
+    ASSERT_GT(w.linkBar().suggestion().bestN4, 0);
+    QTest::mouseClick(w.linkBar().findChild<QPushButton*>(), Qt::LeftButton);
+    ASSERT_EQ(entries.appliedEntries.size(), 1u);
+    EXPECT_EQ(entries.appliedEntries[0],
+              std::make_pair(4, QString::number(w.linkBar().suggestion().bestN4)));
+}
+
+// A closed window keeps its rows up to date but seeks no link turns; once it
+// shows, it catches up.
+TEST(WorkbenchOnItsOwn, SeeksTheLinkOnlyWhileItShows) {
+    FakeEntries entries;
+    WorkbenchWindow w(entries);
+    QTRY_VERIFY_WITH_TIMEOUT(w.upToDate(), 10000);
+    QTest::qWait(50);
+    EXPECT_FALSE(w.linkBar().busy());
+    EXPECT_EQ(w.linkBar().suggestion().bestN4, 0);
+    w.show();
+    QTRY_VERIFY_WITH_TIMEOUT(w.linkTurnsUpToDate() && w.linkBar().suggestion().bestN4 > 0, 20000);
+    EXPECT_FALSE(w.model().row(4).linkTurns.empty());
 }
 
 TEST(WorkbenchTranslation, EnglishWhenTheSystemIsEnglish) {
@@ -324,10 +485,24 @@ TEST(WorkbenchTranslation, EnglishWhenTheSystemIsEnglish) {
     FakeEntries entries;
     {
         WorkbenchWindow w(entries);
+        w.show();
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Band analysis"));
         EXPECT_EQ(w.model().headerData(LoadTableModel::Efficiency, Qt::Horizontal, Qt::DisplayRole),
                   QStringLiteral("Efficiency (%)"));
+        EXPECT_EQ(w.tabs().tabText(1), QStringLiteral("Coverage map"));
         QTRY_VERIFY_WITH_TIMEOUT(w.upToDate(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.linkTurnsUpToDate(), 20000);
+        EXPECT_TRUE(w.linkBar().text().startsWith(QStringLiteral("Link: n4 = ")))
+            << w.linkBar().text().toStdString();
+        w.showCoverage();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.coverage().busy() && w.coverage().map(), 20000);
+        EXPECT_TRUE(w.coverage().findChild<QLabel*>()->text().startsWith(
+            QStringLiteral("Matchable loads at 1.9 MHz")))
+            << w.coverage().findChild<QLabel*>()->text().toStdString();
+        const QString centre = w.coverage().chart()->readOut({0.0, 0.0});
+        EXPECT_TRUE(centre.contains(QStringLiteral("efficiency")) ||
+                    centre.contains(QStringLiteral("outside")))
+            << centre.toStdString();
     }
     for (QTranslator* t : app->findChildren<QTranslator*>()) {
         QCoreApplication::removeTranslator(t);
