@@ -12,6 +12,11 @@
 
 namespace tuner {
 
+// The row label of coil k (1..5): Label2 .. Label6.
+constexpr int coilLabel(int k) {
+    return k + 1;
+}
+
 // The caption of the row label of coil k (1..5) for the inductance in henry.
 std::string inductanceCaption(int k, double inductance);
 

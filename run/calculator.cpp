@@ -89,7 +89,7 @@ void Calculator::validare() {
 
     computeSelfInductances(s);
     for (int k = 1; k <= 5; ++k)
-        controls_.setLabelCaption(k + 1, inductanceCaption(k, s.coil(k).inductance));
+        controls_.setLabelCaption(coilLabel(k), inductanceCaption(k, s.coil(k).inductance));
 
     computeMutualInductances(s);
     drawMutualInductances(canvas_, s);
