@@ -29,6 +29,8 @@
 #include "app/entry_source.h"
 #include "app/schematic.h"
 #include "app/workbench_window.h"
+#include "model/entries.h"
+#include "plot/quantity.h"
 #include "run/grid_table.h"
 #include "ui_form1.h"
 
@@ -54,10 +56,22 @@ bool movesCheckMark(const QKeyEvent& key) {
     }
 }
 
+// The entries' texts as the window opens: the table of entries holds them.
+void setDefaultEntryTexts(QWidget& form) {
+    for (const EntrySpec& e : kEntries) {
+        auto* edit = form.findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(e.edit),
+                                                Qt::FindDirectChildrenOnly);
+        if (edit != nullptr)
+            edit->setText(QString::fromUtf8(e.defaultText.data(),
+                                            static_cast<qsizetype>(e.defaultText.size())));
+    }
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()) {
     ui_->setupUi(this);
+    setDefaultEntryTexts(*this);
     applyDesignLayout(*this, ui_->Image1);
     for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (child->autoFillBackground()) opaqueControls_.push_back(child);
@@ -85,23 +99,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
     // button on the control, once per press (a fast second press arrives as a
     // double click). The keyboard reaches none of them: their click signals
     // are not connected.
-    viewControls_ = {{
-        {ui_->Button2, ViewControl::RotateUp},
-        {ui_->Button3, ViewControl::RotateDown},
-        {ui_->Button4, ViewControl::RotateRight},
-        {ui_->Button5, ViewControl::RotateLeft},
-        {ui_->Button6, ViewControl::MoveUp},
-        {ui_->Button7, ViewControl::MoveDown},
-        {ui_->Button8, ViewControl::MoveLeft},
-        {ui_->Button9, ViewControl::MoveRight},
-        {ui_->Button10, ViewControl::ZoomIn},
-        {ui_->Button11, ViewControl::ZoomOut},
-        {ui_->Button12, ViewControl::InitialView},
-        {ui_->RadioButton1, ViewControl::QuantityReI},
-        {ui_->RadioButton2, ViewControl::QuantityImI},
-        {ui_->RadioButton3, ViewControl::QuantityReZ},
-        {ui_->RadioButton4, ViewControl::QuantityImZ},
-    }};
+    for (std::size_t k = 0; k < kViewControls.size(); ++k) {
+        const NamedViewControl& v = kViewControls[k];
+        QObject* widget = findChild<QObject*>(
+            QString::fromLatin1(v.name.data(), static_cast<qsizetype>(v.name.size())),
+            Qt::FindDirectChildrenOnly);
+        viewControls_[k] = {widget, v.control};
+    }
     for (const ViewControlBinding& binding : viewControls_)
         binding.widget->installEventFilter(this);
 
@@ -214,7 +218,7 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
         qobject_cast<const QLineEdit*>(child) || qobject_cast<const QAbstractButton*>(child))
         return;
     if (inPlotFrame(event->pos().x(), event->pos().y())) {
-        const bool plotted = calculator_->viewState().quantity != '\0';
+        const bool plotted = plottedQuantity(calculator_->viewState()).has_value();
         // After a run that failed, the grids no longer belong to the entries
         // on show: only the picture, which copies what is on show, can be
         // copied.
@@ -254,7 +258,7 @@ void TForm1::copyPlotTable() {
 }
 
 void TForm1::copyPlotImage() {
-    if (calculator_->viewState().quantity == '\0') return;
+    if (!plottedQuantity(calculator_->viewState())) return;
     canvas_->finish();
     const QImage& surface = canvas_->image();
     const qreal ratio = surface.devicePixelRatio();

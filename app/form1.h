@@ -108,7 +108,7 @@ class TForm1 : public QWidget {
         QObject* widget;
         ViewControl control;
     };
-    std::array<ViewControlBinding, 15> viewControls_{};
+    std::array<ViewControlBinding, kViewControls.size()> viewControls_{};
     std::unique_ptr<QMenu> plotMenu_;
     std::unique_ptr<QMenu> windowMenu_;
     QAction* copyTableAction_ = nullptr;

@@ -3,10 +3,12 @@
 # (TunerModules.cmake), and the include check holds every file to it
 # (check_includes.cmake).
 #
-#   common  <- entry <- coils
+#   common  <- entry
+#   common  <- coils
 #   common  <- network <- sweep
 #   common, entry <- plot
-#   common, entry, network <- match
+#   common, network <- match
+#   common, entry, coils, network, match <- report (what the window shows of them)
 #   common, entry, coils, network, sweep, match <- model
 #   common, entry, model <- design (the design file)
 #   common, entry, coils, network, sweep, match, model <- coverage <- loads
@@ -15,21 +17,28 @@
 
 set(uses_common "")
 set(uses_entry common)
-set(uses_coils common entry)
+set(uses_coils common)
 set(uses_network common)
 set(uses_sweep common network)
 set(uses_plot common entry)
-set(uses_match common entry network)
+set(uses_match common network)
+set(uses_report common entry coils network match)
 set(uses_model common entry coils network sweep match)
 set(uses_design common entry model)
 set(uses_coverage common entry coils network sweep match model)
 set(uses_loads common entry coils network sweep match model coverage)
-set(uses_run common entry coils network sweep plot match model)
-set(uses_app common entry coils network sweep plot match model design coverage loads run)
-set(tuner_folders common entry coils network sweep plot match model design coverage loads run app)
+set(uses_run common entry coils network sweep plot match report model)
+set(uses_app common entry coils network sweep plot match report model design coverage loads run)
+set(tuner_folders common entry coils network sweep plot match report model design coverage loads run app)
 
 # Headers that only their own folder (and its tests) includes.
 set(tuner_private_headers network/mesh_kernels.h coverage/parallel.h)
+
+# The physics computes; it draws nothing and touches no control. What the
+# window shows of it is report/'s and plot/'s. These folders may use common/
+# but never these two of its headers.
+set(tuner_folders_without_window coils match network sweep)
+set(tuner_window_headers common/canvas.h common/controls.h)
 
 # The tests: tests/<folder> holds the tests of that folder of the program and
 # uses only what the folder may use, the tests of those folders, and

@@ -1,6 +1,7 @@
 # Checks that every folder of the program includes only the folders it may
 # use, that every folder of tests/ includes only what the folder it tests may
-# use, and that private headers stay in their folder. Run as
+# use, that private headers stay in their folder, and that the physics
+# includes neither the canvas nor the controls. Run as
 #   cmake -DSOURCE_DIR=<top of the sources> [-DSTAMP=<file to touch>] -P check_includes.cmake
 # Fails with one line per offending include. The layout it holds the files to
 # is cmake/TunerLayout.cmake; nothing here names a folder.
@@ -73,7 +74,9 @@ foreach(file IN LISTS files)
       continue()  # generated headers of the window (ui_form1.h)
     endif()
     folder_of("${header}" target_folder)
-    if(header IN_LIST tuner_private_headers)
+    if(header IN_LIST tuner_window_headers AND folder IN_LIST tuner_folders_without_window)
+      list(APPEND problems "${shown}: includes ${header}, but ${folder}/ draws nothing and touches no control")
+    elseif(header IN_LIST tuner_private_headers)
       if(NOT target_folder STREQUAL "${owner_${folder}}")
         list(APPEND problems "${shown}: includes ${header}, which is private to ${target_folder}/")
       endif()

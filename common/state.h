@@ -7,6 +7,8 @@
 #include <array>
 #include <cstddef>
 
+#include "common/grid_axis.h"
+
 namespace tuner {
 
 // The complex network system of one capacitor setting: six equations in six
@@ -79,6 +81,11 @@ struct TCircuitState {
     int cellsPerAxis() const {
         return gridSize < 0 ? 0 : gridSize < kGridRoom ? gridSize : kGridRoom;
     }
+
+    // The axes of the sweep: C1 and C2 = C3 from their first bounds in
+    // their steps (farad).
+    GridAxis c1Axis() const { return {c1Min, c1Step}; }
+    GridAxis c2Axis() const { return {c2Min, c2Step}; }
 
     TCoil& coil(int k) { return coils[static_cast<std::size_t>(k - 1)]; }
     const TCoil& coil(int k) const { return coils[static_cast<std::size_t>(k - 1)]; }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 
+#include "common/grid_axis.h"
 #include "coverage/parallel.h"
 #include "match/match.h"
 #include "network/network.h"
@@ -28,12 +29,13 @@ void coarseSweep(TCircuitState& s, int n) {
     s.c1Step = (s.c1Max - s.c1Min) / steps;
     s.c2Step = (s.c2Max - s.c2Min) / steps;
     const int total = n * n;
+    const GridAxis c1Axis = s.c1Axis(), c2Axis = s.c2Axis();
     for (int next = 0; next < total; next += kSettingsAtOnce) {
         SettingBatch batch;
         for (int k = 0; k < kSettingsAtOnce; ++k) {
             const int index = std::min(next + k, total - 1);
-            batch.c1[k] = s.c1Min + static_cast<double>(index / n) * s.c1Step;
-            batch.c2[k] = s.c2Min + static_cast<double>(index % n) * s.c2Step;
+            batch.c1[k] = c1Axis.valueAt<BareArithmetic>(index / n + 1);
+            batch.c2[k] = c2Axis.valueAt<BareArithmetic>(index % n + 1);
         }
         InputQuantities q[kSettingsAtOnce];
         const int solved = solveSettings(s, batch, q);

@@ -1,16 +1,12 @@
 #include "match/match.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <complex>
 #include <limits>
 #include <numbers>
-#include <string>
-#include <system_error>
 
 #include "common/fp.h"
-#include "entry/entry.h"
 #include "network/currents.h"
 #include "network/network.h"
 
@@ -85,7 +81,6 @@ class Search {
     double c2(Point p) const { return within(c2From_ + p.v * c2Span_, c2From_, c2To_); }
     bool fixedU() const { return fixedU_; }
     bool fixedV() const { return fixedV_; }
-    int evaluations() const { return evaluations_; }
 
     // The point held to the rectangle, a fixed axis at its first bound.
     Point normalised(Point p) const {
@@ -314,67 +309,6 @@ double efficiencyPercent(const Powers& p) {
     return fp::mul(fp::div(p.antenna, p.input), 100.0);
 }
 
-// ---- The band --------------------------------------------------------------
-
-// The band at the top right of the window, x 640 to 1009, from y 50 down to
-// the last of its four lines of the window's font (y 98 for a 13-pixel font),
-// on white. It never reaches the plot's frame at y 100.
-constexpr int kBandLeft = 640, kBandTop = 50, kBandRight = 1010, kBandBottom = 98;
-constexpr int kPlotFrameTop = 100;
-constexpr int kBandLineHeight = 12;
-constexpr int kBandLines = 4;
-
-int bandBottom(ICanvas& canvas) {
-    const int lastLineEnd = kBandTop + (kBandLines - 1) * kBandLineHeight + canvas.textHeight();
-    return std::min(std::max(kBandBottom, lastLineEnd), kPlotFrameTop);
-}
-
-void clearBand(ICanvas& canvas) {
-    canvas.setPenColor(kWhite);
-    canvas.rectangle(kBandLeft, kBandTop, kBandRight, bandBottom(canvas));
-    canvas.setPenColor(kBlack);
-}
-
-// A number in its field as formatFixed writes it where that outgrows the
-// field by two characters at most, else with three significant digits and an
-// exponent ("1.00e+20"), right-aligned in the field.
-std::string bandNumber(double value, int width, int decimals) {
-    const double limit = std::pow(10.0, width + 2 - (decimals > 0 ? decimals + 1 : 0));
-    if (std::abs(value) < limit) return formatFixed(value, width, decimals);
-    char buffer[32];
-    const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 2);
-    std::string text(buffer, ec == std::errc{} ? end : buffer);
-    if (static_cast<int>(text.size()) < width)
-        text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-    return text;
-}
-
-// A line cut to the band's width, ending in "..." where it had to be cut,
-// so that nothing of it lies past the band.
-void fitToBand(ICanvas& canvas, std::string& line) {
-    constexpr int kWidth = kBandRight - kBandLeft;
-    if (canvas.textWidth(line) <= kWidth) return;
-    while (!line.empty() && canvas.textWidth(line + "...") > kWidth) line.pop_back();
-    line += "...";
-}
-
-// An SWR of ten thousand or more says no more than "hopeless", and its digits
-// would run past the band.
-std::string swrText(double swr) {
-    if (!std::isfinite(swr)) return "  infinit";
-    if (swr >= 1e4) return " >9999";
-    return bandNumber(swr, 6, 2);
-}
-
-// A number in its field, with at least one blank before it even where it
-// fills the field (an efficiency of 100.00 %).
-std::string spaced(double value, int width, int decimals) {
-    std::string text = bandNumber(value, width, decimals);
-    if (text.front() != ' ') text.insert(text.begin(), ' ');
-    return text;
-}
-
 }  // namespace
 
 TMatch findMatch(const TCircuitState& state) {
@@ -412,7 +346,6 @@ TMatch findMatch(const TCircuitState& state) {
     m.swr = swrOf(best.reflection);
     m.matched = m.swr < kMatchSwr;
     m.solved = best.solved;
-    m.evaluations = search.evaluations();
     return m;
 }
 
@@ -464,35 +397,6 @@ TStress tunerStress(const TCircuitState& state, double c1, double c2) {
     t.peakVolts[1] = fp::mul(fp::div(std::abs(x[0]), fp::mul(w, c2)), scale);
     t.peakVolts[2] = fp::mul(fp::div(std::abs(x[3]), fp::mul(w, c2)), scale);
     return t;
-}
-
-void drawMatchReport(ICanvas& canvas, const TMatch& match, const TStress* stress) {
-    std::string lines[4];
-    lines[0] = match.matched ? "Adaptare:" : "Fara adaptare in domenii; cel mai bun:";
-    lines[1] = "C1=" + bandNumber(match.c1 * 1e12, 7, 2) +
-               " pF  C2=C3=" + bandNumber(match.c2 * 1e12, 7, 2) + " pF  SWR=" + swrText(match.swr);
-    if (stress != nullptr) {
-        lines[2] = "La 100 W: randament=" + bandNumber(stress->efficiencyRf, 6, 2) +
-                   " %  (in curent continuu" + spaced(stress->efficiencyDc, 6, 2) + " %)";
-        lines[3] = "Tensiuni de varf: C1=" + bandNumber(stress->peakVolts[0], 7, 0) +
-                   " V  C2=" + bandNumber(stress->peakVolts[1], 7, 0) +
-                   " V  C3=" + bandNumber(stress->peakVolts[2], 7, 0) + " V";
-    }
-    // Every text is formed before the band changes, so a number that cannot
-    // be shown leaves the band as it was. Nothing is drawn outside the band,
-    // so that the next clearing covers all of it.
-    for (std::string& line : lines) fitToBand(canvas, line);
-    const int bottom = bandBottom(canvas);
-    clearBand(canvas);
-    for (int k = 0; k < kBandLines; ++k) {
-        const int y = kBandTop + k * kBandLineHeight;
-        if (!lines[k].empty() && y + canvas.textHeight() <= bottom)
-            canvas.textOut(kBandLeft, y, lines[k]);
-    }
-}
-
-void blankMatchReport(ICanvas& canvas) {
-    clearBand(canvas);
 }
 
 }  // namespace tuner

@@ -5,7 +5,6 @@
 
 #include <array>
 
-#include "common/canvas.h"
 #include "common/state.h"
 
 namespace tuner {
@@ -22,7 +21,6 @@ struct TMatch {
     double swr = 0.0;             // (1 + |G|) / (1 - |G|); infinite for |G| >= 1
     bool matched = false;         // swr < kMatchSwr
     bool solved = false;          // the network was solved at (c1, c2)
-    int evaluations = 0;          // network solutions the search took
 };
 
 // Searches the closed rectangle of the typed ranges (either bound of a range
@@ -66,16 +64,5 @@ TStress tunerStress(const TCircuitState& state, double c1, double c2);
 // The skin-effect factor on a round wire's direct-current resistance:
 // max(1, d / (4 delta) + 1/4) with delta = sqrt(rho / (pi f mu0)).
 double skinEffectFactor(double frequency);
-
-// The matching band at the top right of the window (x 640 to 1010, y 50 to
-// 98), cleared to white and then written: "Adaptare:" or "Fara adaptare in
-// domenii; cel mai bun:", the setting with its SWR, the efficiencies and the
-// peak voltages. `stress` may be null when it could not be computed, which
-// leaves those two lines blank.
-void drawMatchReport(ICanvas& canvas, const TMatch& match, const TStress* stress);
-
-// Clears the band to white: after a run that failed, no numbers stay beside
-// entries they do not describe.
-void blankMatchReport(ICanvas& canvas);
 
 }  // namespace tuner

@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/fp.h"
+#include "common/grid_axis.h"
 #include "entry/entry.h"
+#include "plot/quantity.h"
 
 namespace tuner {
 
@@ -48,38 +51,6 @@ constexpr std::string_view kRangeBlanks =
 static_assert(kRangeBlanks.size() == 75);
 constexpr std::string_view kHeadingBlanks = "                  ";
 static_assert(kHeadingBlanks.size() == 18);
-
-// What one plotted quantity draws.
-struct QuantityLayout {
-    std::string_view heading;
-    TResultGrid TCircuitState::*realRange;  // grid behind "Partea reala="
-    TResultGrid TCircuitState::*imagRange;  // grid behind "Partea imag.="
-    std::string_view heightLabel;
-    TResultGrid TCircuitState::*plotted;
-    TResultGrid TCircuitState::*scale;  // its gridMax scales every height
-    bool hasPlane;
-    double planeValue;
-    std::string_view planeNote;
-    int firstNode;  // surface nodes firstNode .. gridSize + 1 - firstNode
-};
-
-constexpr QuantityLayout kLayouts[4] = {
-    {"Curentul  I:", &TCircuitState::gridReI, &TCircuitState::gridImI, "Re(I)",
-     &TCircuitState::gridReI, &TCircuitState::gridReI, false, 0.0, "", 2},
-    {"Curentul  I:", &TCircuitState::gridReI, &TCircuitState::gridImI, "Im(I)",
-     &TCircuitState::gridImI, &TCircuitState::gridReI, false, 0.0, "", 2},
-    {"      Z are:", &TCircuitState::gridReZ, &TCircuitState::gridImZ, "Re(Z)",
-     &TCircuitState::gridReZ, &TCircuitState::gridReZ, true, 50.0, "Verde este planul Re(Z)=50 Ohm",
-     1},
-    {"      Z are:", &TCircuitState::gridReZ, &TCircuitState::gridImZ, "Im(Z)",
-     &TCircuitState::gridImZ, &TCircuitState::gridReZ, true, 0.0, "Verde este planul Im(Z)=0 Ohm",
-     1},
-};
-
-const QuantityLayout* layoutOf(char quantity) {
-    if (quantity < '1' || quantity > '4') return nullptr;
-    return &kLayouts[quantity - '1'];
-}
 
 // The truncated pixel offset of a scaled coordinate. Every value reaching
 // here is finite (the checked operations see to that), but it may lie far
@@ -132,12 +103,10 @@ class NodeProjector {
           view_(view),
           state_(state),
           scaleMax_(scaleMax),
-          c1Min_(state.c1Min),
-          c1Step_(state.c1Step),
+          c1Axis_(state.c1Axis()),
           c1Max_(state.c1Max),
           c1Width_(state.c1Max - state.c1Min),
-          c2Min_(state.c2Min),
-          c2Step_(state.c2Step),
+          c2Axis_(state.c2Axis()),
           c2Width_(state.c2Max - state.c2Min),
           zoom_(view.zoom),
           shiftX_(view.shiftX),
@@ -150,13 +119,13 @@ class NodeProjector {
     Pixel operator()(int i, int j, double value) const {
         if (plain_) {
             const TProjection& h = projection_;
-            const double c1 = c1Min_ + static_cast<double>(i - 1) * c1Step_;
-            const double c2 = c2Min_ + static_cast<double>(j - 1) * c2Step_;
+            const double c1 = c1Axis_.valueAt<BareArithmetic>(i);
+            const double c2 = c2Axis_.valueAt<BareArithmetic>(j);
             const double z = value * c1Max_ / scaleMax_ / zoom_;
             const double p = h.horizC1 * c1 + h.horizC2 * c2 + h.horizZ * z;
             const double q = h.vertC1 * c1 + h.vertC2 * c2 + h.vertZ * z;
-            const double sx = (p - c1Min_) / c1Width_ * kWidthPixels;
-            const double sy = (q - c2Min_) / c2Width_ * kHeightPixels;
+            const double sx = (p - c1Axis_.from) / c1Width_ * kWidthPixels;
+            const double sy = (q - c2Axis_.from) / c2Width_ * kHeightPixels;
             if (std::isfinite(sx) && std::isfinite(sy)) [[likely]]
                 return {toPixel(truncatedOffset(sx) + shiftX_ + kOffsetX),
                         toPixel(shiftY_ + kOffsetY - truncatedOffset(sy))};
@@ -167,8 +136,8 @@ class NodeProjector {
   private:
     Pixel checked(int i, int j, double value) const {
         const TCircuitState& s = state_;
-        const double c1 = fp::add(s.c1Min, fp::mul(static_cast<double>(i - 1), s.c1Step));
-        const double c2 = fp::add(s.c2Min, fp::mul(static_cast<double>(j - 1), s.c2Step));
+        const double c1 = s.c1Axis().valueAt(i);
+        const double c2 = s.c2Axis().valueAt(j);
         const double z = nodeHeight(value, scaleMax_, s.c1Max, view_.zoom);
         return projectPoint(projection_, view_, s, c1, c2, z);
     }
@@ -179,8 +148,10 @@ class NodeProjector {
     const TViewState& view_;
     const TCircuitState& state_;
     const double scaleMax_;
-    const double c1Min_, c1Step_, c1Max_, c1Width_;
-    const double c2Min_, c2Step_, c2Width_;
+    const GridAxis c1Axis_;
+    const double c1Max_, c1Width_;
+    const GridAxis c2Axis_;
+    const double c2Width_;
     const double zoom_;
     const std::int64_t shiftX_, shiftY_;
     bool plain_;
@@ -287,8 +258,9 @@ void drawMatchCross(ICanvas& canvas, const TCircuitState& state, const TViewStat
 
 void desen1(ICanvas& canvas, const TCircuitState& state, const TViewState& view) {
     canvas.rectangle(kFrameLeft, kFrameTop, kFrameRight, kFrameBottom);
-    const QuantityLayout* layout = layoutOf(view.quantity);
-    if (layout == nullptr) return;
+    const std::optional<Quantity> quantity = plottedQuantity(view);
+    if (!quantity) return;
+    const QuantityPlot* layout = &quantityPlot(*quantity);
 
     canvas.textOut(kHeadingX, kHeadingY, layout->heading);
     const TProjection projection = makeProjection(view);
@@ -319,7 +291,7 @@ void desen1(ICanvas& canvas, const TCircuitState& state, const TViewState& view)
     };
     axis(state.c1Max, 0.0, 0.0, "C1", 0);
     axis(0.0, state.c2Max, 0.0, "C2, C3", kC2LabelLeft);
-    axis(0.0, 0.0, fp::div(state.c2Max, kHeightAxisDivisor), layout->heightLabel, 0);
+    axis(0.0, 0.0, fp::div(state.c2Max, kHeightAxisDivisor), layout->name, 0);
 
     // Cells beyond the grid's room are never addressed, whatever gridSize says.
     const int gridSize = state.cellsPerAxis();
@@ -341,7 +313,7 @@ void desen1(ICanvas& canvas, const TCircuitState& state, const TViewState& view)
         canvas.setPenColor(kBlack);
     }
 
-    const TResultGrid& grid = state.*layout->plotted;
+    const TResultGrid& grid = state.*layout->grid;
     const int lo = layout->firstNode;
     drawMesh(canvas, project, lo, gridSize + 1 - lo,
              [&grid](int i, int j) { return grid.cell(i, j); });
@@ -358,10 +330,10 @@ void applyViewControl(ViewControl control, TViewState& view, ICanvas& canvas) {
         value = static_cast<std::int32_t>(static_cast<std::uint32_t>(value) +
                                           static_cast<std::uint32_t>(step));
     };
-    auto chooseQuantity = [&](char quantity, std::int32_t shiftY) {
-        view.quantity = quantity;
+    auto chooseQuantity = [&](Quantity quantity) {
+        setPlottedQuantity(view, quantity);
         canvas.textOut(kHeadingX, kHeadingY, kHeadingBlanks);
-        view.shiftY = shiftY;
+        view.shiftY = quantityPlot(quantity).shiftY;
     };
     switch (control) {
         case ViewControl::RotateUp:
@@ -399,16 +371,16 @@ void applyViewControl(ViewControl control, TViewState& view, ICanvas& canvas) {
             resetView(view);
             break;
         case ViewControl::QuantityReI:
-            chooseQuantity('1', -30);
+            chooseQuantity(Quantity::ReI);
             break;
         case ViewControl::QuantityImI:
-            chooseQuantity('2', -160);
+            chooseQuantity(Quantity::ImI);
             break;
         case ViewControl::QuantityReZ:
-            chooseQuantity('3', -30);
+            chooseQuantity(Quantity::ReZ);
             break;
         case ViewControl::QuantityImZ:
-            chooseQuantity('4', -160);
+            chooseQuantity(Quantity::ImZ);
             break;
     }
 }

@@ -2,7 +2,9 @@
 // The surface plot: initial view, projection onto the window, clip window,
 // the drawing itself, and what the view controls do to the view.
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "common/canvas.h"
 #include "common/state.h"
@@ -68,6 +70,30 @@ enum class ViewControl {
     QuantityReZ,  // RadioButton3
     QuantityImZ,  // RadioButton4
 };
+
+// The fifteen view controls by the names of the window's controls, in the
+// order a run shows them.
+struct NamedViewControl {
+    std::string_view name;
+    ViewControl control;
+};
+inline constexpr std::array<NamedViewControl, 15> kViewControls = {{
+    {"Button2", ViewControl::RotateUp},
+    {"Button3", ViewControl::RotateDown},
+    {"Button4", ViewControl::RotateRight},
+    {"Button5", ViewControl::RotateLeft},
+    {"Button6", ViewControl::MoveUp},
+    {"Button7", ViewControl::MoveDown},
+    {"Button8", ViewControl::MoveLeft},
+    {"Button9", ViewControl::MoveRight},
+    {"Button10", ViewControl::ZoomIn},
+    {"Button11", ViewControl::ZoomOut},
+    {"Button12", ViewControl::InitialView},
+    {"RadioButton1", ViewControl::QuantityReI},
+    {"RadioButton2", ViewControl::QuantityImI},
+    {"RadioButton3", ViewControl::QuantityReZ},
+    {"RadioButton4", ViewControl::QuantityImZ},
+}};
 
 // Applies one press of a view control to the view (a quantity choice also
 // blanks the heading on the canvas). The caller redraws with desen1 after it.

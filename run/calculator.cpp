@@ -1,27 +1,20 @@
 #include "run/calculator.h"
 
-#include <numbers>
-#include <string>
+#include <optional>
 
 #include "coils/coils.h"
-#include "entry/entry.h"
 #include "match/match.h"
+#include "model/analysis.h"
+#include "model/design.h"
+#include "model/entries.h"
+#include "plot/quantity.h"
+#include "report/coil_report.h"
+#include "report/match_report.h"
 #include "sweep/sweep.h"
 
 namespace tuner {
 
 namespace {
-
-// Entries in the order in which a run normalises them. 14 and 15 take the
-// text of 6 (D2 = D3 = D1), 21 that of 20 (l4 = l3), without being read.
-constexpr int kNormaliseOrder[] = {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 6};
-constexpr int kNormaliseAfterTies[] = {16, 17, 18, 19, 20};
-
-constexpr int kTurnsEntry[5] = {1, 2, 3, 4, 5};
-constexpr int kLengthEntry[5] = {18, 19, 20, 21, 22};
-constexpr int kDiameterEntry[5] = {6, 14, 15, 16, 17};
-
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 constexpr int kDragStep = 4;     // pixels of mouse movement per rotation step
 constexpr int kWheelStep = 120;  // wheel units per zoom step
@@ -36,10 +29,9 @@ void Calculator::Button1Click() {
     stress_.reset();
     plotIsCurrent_ = false;
     try {
-        for (int b = 2; b <= 12; ++b) controls_.showControl("Button" + std::to_string(b));
-        for (int r = 1; r <= 4; ++r) controls_.showControl("RadioButton" + std::to_string(r));
+        for (const NamedViewControl& v : kViewControls) controls_.showControl(v.name);
         controlsShown_ = true;
-        controls_.checkRadioButton(1);
+        controls_.checkRadioButton(quantityPlot(Quantity::ReI).radioButton);
 
         validare();
 
@@ -50,83 +42,59 @@ void Calculator::Button1Click() {
         runSweep(s);
 
         resetView(viewState_);
-        viewState_.quantity = '1';
+        setPlottedQuantity(viewState_, Quantity::ReI);
         clearHeading(canvas_);
         desen1();
     } catch (...) {
         if (bandDrawn_) blankMatchReport(canvas_);
         // The run checked RadioButton1 first; the plot may still show another
         // quantity, which the check mark names.
-        const char q = viewState_.quantity;
-        if (q >= '1' && q <= '4') controls_.checkRadioButton(q - '0');
+        if (const std::optional<Quantity> q = plottedQuantity(viewState_))
+            controls_.checkRadioButton(quantityPlot(*q).radioButton);
         throw;
     }
     plotIsCurrent_ = true;
     showMatch();
 }
 
-// The answer after a complete run. The search and the currents never end the
-// run: a setting the network cannot solve is no candidate, and what cannot be
-// computed is not shown.
+// The answer after a complete run (matchAndStress): the search and the
+// currents never end the run, and what cannot be computed is not shown.
 void Calculator::showMatch() {
-    TCircuitState& s = *calcState_;
-    const TMatch found = findMatch(s);
-    if (!found.solved) {
+    const MatchResult found = matchAndStress(*calcState_);
+    if (!found.match) {
         if (bandDrawn_) blankMatchReport(canvas_);
         return;
     }
+    stress_ = found.stress;
     try {
-        stress_ = tunerStress(s, found.c1, found.c2);
-    } catch (const FloatError&) {
-        stress_.reset();
-    }
-    try {
-        drawMatchReport(canvas_, found, stress_ ? &*stress_ : nullptr);
+        drawMatchReport(canvas_, *found.match, stress_ ? &*stress_ : nullptr);
     } catch (const FloatError&) {
         stress_.reset();
         if (bandDrawn_) blankMatchReport(canvas_);
         return;
     }
     bandDrawn_ = true;
-    match_ = found;
-    drawMatchCross(canvas_, s, viewState_, found.c1, found.c2);
+    match_ = found.match;
+    drawMatchCross(canvas_, *calcState_, viewState_, match_->c1, match_->c2);
 }
 
+// Normalises every entry in place and reads them into a design (each text
+// parsed once), then takes the coil model's steps and shows each as it
+// comes: the captions after the self-inductances, the mutual inductances
+// after theirs. The operating point comes last, as its reading may fail.
 void Calculator::validare() {
-    auto normalise = [this](int edit) {
-        controls_.setEntryText(edit, conversie(controls_.entryText(edit)));
-    };
-    for (int edit : kNormaliseOrder) normalise(edit);
-    const std::string diameter1 = controls_.entryText(6);
-    controls_.setEntryText(14, diameter1);
-    controls_.setEntryText(15, diameter1);
-    for (int edit : kNormaliseAfterTies) normalise(edit);
-    controls_.setEntryText(21, controls_.entryText(20));
-    normalise(22);
-
-    auto value = [this](int edit) { return entryValue(controls_.entryText(edit)); };
+    const TunerDesign design = normaliseEntries(controls_);
     TCircuitState& s = *calcState_;
-    // Unit changes divide by nonzero constants: a finite value stays finite
-    // (at worst it underflows to zero, which is no error), so they need no check.
-    for (int k = 1; k <= 5; ++k) s.coil(k).turns = value(kTurnsEntry[k - 1]);
-    for (int k = 1; k <= 5; ++k) s.coil(k).coilLength = value(kLengthEntry[k - 1]) / 10.0;
-    for (int k = 1; k <= 5; ++k) s.coil(k).diameter = value(kDiameterEntry[k - 1]) / 10.0;
+    loadGeometry(s, design);
 
     computeSelfInductances(s);
     for (int k = 1; k <= 5; ++k)
-        controls_.setLabelCaption(k + 1, inductanceCaption(k, s.coil(k).inductance));
+        controls_.setLabelCaption(coilLabel(k), inductanceCaption(k, s.coil(k).inductance));
 
     computeMutualInductances(s);
     drawMutualInductances(canvas_, s);
 
-    s.freq = fp::mul(value(7), 1e6);
-    s.omega = fp::mul(kTwoPi, s.freq);
-    s.c1Min = value(8) / 1e12;
-    s.c1Max = value(9) / 1e12;
-    s.c2Min = value(10) / 1e12;
-    s.c2Max = value(11) / 1e12;
-    s.antennaR = value(12);
-    s.antennaX = value(13);
+    loadOperatingPoint(s, design);
 }
 
 void Calculator::desen1() {

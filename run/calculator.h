@@ -48,10 +48,6 @@ class Calculator {
     void plotMouseRelease();
     void plotWheel(int x, int y, int angleDelta);
 
-    // Steps of the run, in their order.
-    void validare();
-    void desen1();
-
     // The matched setting and what the parts endure there, while they belong
     // to the grids on show (after a complete run).
     const std::optional<TMatch>& match() const { return match_; }
@@ -63,6 +59,11 @@ class Calculator {
     TViewState& viewState() { return viewState_; }
 
   private:
+    // Steps of the run, in their order (docs/architecture.md names them):
+    // reading the entries and the coil model, then, after the sweep, the plot
+    // with the matched setting's cross.
+    void validare();
+    void desen1();
     void showMatch();
     void turnByDrag(int x, int y);
 

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
 #include <string_view>
+
+#include "common/grid_axis.h"
+#include "plot/quantity.h"
 
 namespace tuner {
 
@@ -25,51 +29,36 @@ void appendAxisValue(std::string& out, double value) {
     if (ec == std::errc{}) out.append(buffer.data(), end);
 }
 
-// Where the sweep put step k of a range: from + (k - 1) * step, in pF.
-double stepPf(double from, double step, int k) {
-    return (from + static_cast<double>(k - 1) * step) * 1e12;
+// Where the sweep put step k of an axis, in pF.
+double stepPf(const GridAxis& axis, int k) {
+    return axis.valueAt<BareArithmetic>(k) * 1e12;
 }
 
 }  // namespace
 
 std::string plottedGridTable(const TCircuitState& state, const TViewState& view) {
-    const TResultGrid* grid = nullptr;
-    std::string_view name;
-    switch (view.quantity) {
-        case '1':
-            grid = &state.gridReI;
-            name = "Re(I) (A)";
-            break;
-        case '2':
-            grid = &state.gridImI;
-            name = "Im(I) (A)";
-            break;
-        case '3':
-            grid = &state.gridReZ;
-            name = "Re(Z) (Ohm)";
-            break;
-        case '4':
-            grid = &state.gridImZ;
-            name = "Im(Z) (Ohm)";
-            break;
-        default:
-            return {};
-    }
+    const std::optional<Quantity> quantity = plottedQuantity(view);
+    if (!quantity) return {};
+    const QuantityPlot& plotted = quantityPlot(*quantity);
+    const TResultGrid& grid = state.*plotted.grid;
     const int n = state.cellsPerAxis();
     std::string out;
     out.reserve(static_cast<std::size_t>(n + 1) * static_cast<std::size_t>(n + 1) * 24);
     out += "C1 (pF) \\ C2=C3 (pF): ";
-    out += name;
+    out += plotted.name;
+    out += " (";
+    out += plotted.unit;
+    out += ')';
     for (int j = 1; j <= n; ++j) {
         out += '\t';
-        appendAxisValue(out, stepPf(state.c2Min, state.c2Step, j));
+        appendAxisValue(out, stepPf(state.c2Axis(), j));
     }
     out += '\n';
     for (int i = 1; i <= n; ++i) {
-        appendAxisValue(out, stepPf(state.c1Min, state.c1Step, i));
+        appendAxisValue(out, stepPf(state.c1Axis(), i));
         for (int j = 1; j <= n; ++j) {
             out += '\t';
-            appendNumber(out, grid->cell(i, j));
+            appendNumber(out, grid.cell(i, j));
         }
         out += '\n';
     }

@@ -12,7 +12,7 @@
 
 namespace tuner {
 
-// The grid of view.quantity ('1' Re I ... '4' Im Z), gridSize by gridSize
+// The grid of the plotted quantity (plot/quantity.h), gridSize by gridSize
 // cells; empty when no quantity is chosen yet. The first cell names the axes
 // and the quantity, e.g. "C1 (pF) \ C2=C3 (pF): Re(I) (A)".
 std::string plottedGridTable(const TCircuitState& state, const TViewState& view);

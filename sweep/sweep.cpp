@@ -1,6 +1,7 @@
 #include "sweep/sweep.h"
 
 #include "common/fp.h"
+#include "common/grid_axis.h"
 #include "common/state.h"
 #include "network/network.h"
 
@@ -32,12 +33,6 @@ void cleanVectorState() {
 void track(TResultGrid& grid, double value) {
     if (value > grid.gridMax) grid.gridMax = value;
     if (value < grid.gridMin) grid.gridMin = value;
-}
-
-// The k-th value of an axis (k from 1): the index is turned into a number and
-// multiplied by the step afresh every time, so no rounding accumulates.
-double axisValue(double from, int k, double step) {
-    return fp::add(from, fp::mul(static_cast<double>(k - 1), step));
 }
 
 // Stores a solved setting in its cell of the four grids and updates the
@@ -100,11 +95,13 @@ void runSweep(TCircuitState& state) {
     // the last setting leaves it: its capacitances and its reduced system.
     const int n = state.gridSize;
     const int total = n * n;
+    const GridAxis c1Axis = state.c1Axis();
+    const GridAxis c2Axis = state.c2Axis();
     auto solveOne = [&](int index) {
         const int i = index / n + 1;
         const int j = index % n + 1;
-        state.c1 = axisValue(state.c1Min, i, state.c1Step);
-        state.c2 = axisValue(state.c2Min, j, state.c2Step);
+        state.c1 = c1Axis.valueAt(i);
+        state.c2 = c2Axis.valueAt(j);
         state.c3 = state.c2;
         results.store(i, j, solveSetting(state));
     };
@@ -115,8 +112,8 @@ void runSweep(TCircuitState& state) {
         // between its axis's bounds, so forming one never faults.
         SettingBatch batch;
         for (int k = 0; k < kSettingsAtOnce; ++k) {
-            batch.c1[k] = axisValue(state.c1Min, (next + k) / n + 1, state.c1Step);
-            batch.c2[k] = axisValue(state.c2Min, (next + k) % n + 1, state.c2Step);
+            batch.c1[k] = c1Axis.valueAt((next + k) / n + 1);
+            batch.c2[k] = c2Axis.valueAt((next + k) % n + 1);
         }
         InputQuantities q[kSettingsAtOnce];
         const int solved = solveSettings(state, batch, q);

@@ -171,7 +171,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     calc.plotWheel(700, 400, 30 * d);
                 }
             } else {
-                calc.desen1();
+                // A redraw from whatever the grids hold, as the run's last
+                // step draws: the plot, then the cross of a match.
+                desen1(canvas, calc.calcState(), calc.viewState());
+                if (const auto& m = calc.match())
+                    drawMatchCross(canvas, calc.calcState(), calc.viewState(), m->c1, m->c2);
             }
         } catch (const FloatError& e) {
             if (!isErrorText(e.what())) fail();

@@ -18,6 +18,13 @@
 namespace tuner::test {
 namespace {
 
+// The texts the window's entries open with, Edit1 .. Edit22, written out
+// here once: the window, the fixtures and the design file take them from
+// the table.
+constexpr const char* kWindowDefaults[kEntryCount + 1] = {
+    nullptr, "4", "3",  "7",  "4",  "0",  "50", "14.25", "50", "1000", "25", "320",
+    "200",   "0", "50", "50", "60", "25", "27", "20",    "47", "47",   "0"};
+
 TEST(EntryTable, NamesEveryEntryOnceWithTheWindowsDefaults) {
     std::set<std::string_view> names;
     std::set<int> order(kNormaliseOrder.begin(), kNormaliseOrder.end());
@@ -29,6 +36,7 @@ TEST(EntryTable, NamesEveryEntryOnceWithTheWindowsDefaults) {
         EXPECT_EQ(std::string(e.defaultText),
                   tuner::defaultEntryTexts()[static_cast<std::size_t>(edit)]);
         EXPECT_EQ(std::string(e.defaultText), FakeControls().entries.at(edit)) << e.name;
+        EXPECT_EQ(e.defaultText, kWindowDefaults[edit]) << e.name;
     }
     EXPECT_EQ(order.size(), static_cast<std::size_t>(kEntryCount));
     EXPECT_EQ(entryNamed("nonsense"), nullptr);

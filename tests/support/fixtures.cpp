@@ -2,31 +2,30 @@
 
 #include <array>
 
+#include "model/analysis.h"
+#include "model/design.h"
+#include "model/entries.h"
+
 namespace tuner::test {
 
 void setDefaultGeometry(TCircuitState& state) {
-    const std::array<double, 5> turns = {4, 3, 7, 4, 0};
-    const std::array<double, 5> diameter = {5, 5, 5, 6, 2.5};
-    const std::array<double, 5> length = {2.7, 2, 4.7, 4.7, 0};
-    for (int k = 1; k <= 5; ++k) {
-        state.coil(k).turns = turns[k - 1];
-        state.coil(k).diameter = diameter[k - 1];
-        state.coil(k).coilLength = length[k - 1];
-    }
+    loadGeometry(state, defaultDesign());
 }
 
 void setDefaultRanges(TCircuitState& state) {
-    state.c1Min = 50.0 / 1e12;
-    state.c1Max = 1000.0 / 1e12;
-    state.c2Min = 25.0 / 1e12;
-    state.c2Max = 320.0 / 1e12;
+    const TunerDesign d = defaultDesign();
+    state.c1Min = d.c1MinPf / 1e12;
+    state.c1Max = d.c1MaxPf / 1e12;
+    state.c2Min = d.c2MinPf / 1e12;
+    state.c2Max = d.c2MaxPf / 1e12;
 }
 
 std::unique_ptr<TCircuitState> defaultEntriesState() {
     auto s = std::make_unique<TCircuitState>();
-    setDefaultGeometry(*s);
-    s->freq = 14.25e6;
-    s->omega = kTwoPi * s->freq;
+    // Geometry, frequency, ranges and antenna as a run reads the default
+    // entries; the coil model's values as they are shown.
+    loadGeometry(*s, defaultDesign());
+    loadOperatingPoint(*s, defaultDesign());
     const double L[5] = {0.7954, 0.5211, 1.7348, 0.7661, 0.0};
     for (int k = 1; k <= 5; ++k) s->coil(k).inductance = L[k - 1] * kMicroHenry;
     s->M12 = 0.2092 * kMicroHenry;
@@ -36,9 +35,6 @@ std::unique_ptr<TCircuitState> defaultEntriesState() {
     s->M24 = 0.1280 * kMicroHenry;
     s->M34 = 1.1529 * kMicroHenry;
     s->windingR = {6.4e-3, 4.8e-3, 11.2e-3, 7.68e-3, 0.0};
-    s->antennaR = 200.0;
-    s->antennaX = 0.0;
-    setDefaultRanges(*s);
     return s;
 }
 
@@ -99,12 +95,11 @@ TMeshSystem unitSystem() {
 }
 
 const std::map<int, std::string>& defaultEntryTexts() {
-    static const std::map<int, std::string> texts = {
-        {1, "4"},     {2, "3"},   {3, "7"},    {4, "4"},   {5, "0"},    {6, "50"},
-        {7, "14.25"}, {8, "50"},  {9, "1000"}, {10, "25"}, {11, "320"}, {12, "200"},
-        {13, "0"},    {14, "50"}, {15, "50"},  {16, "60"}, {17, "25"},  {18, "27"},
-        {19, "20"},   {20, "47"}, {21, "47"},  {22, "0"},
-    };
+    static const std::map<int, std::string> texts = [] {
+        std::map<int, std::string> t;
+        for (const EntrySpec& e : kEntries) t[e.edit] = std::string(e.defaultText);
+        return t;
+    }();
     return texts;
 }
 

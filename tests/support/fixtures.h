@@ -1,8 +1,9 @@
 #pragma once
-// Calculation states and views that tests and benchmarks start from. Plain
-// values set field by field, so that a test needs neither the entry reading
-// nor the coil model to get them; no GoogleTest, so that the benchmarks can
-// use them too.
+// Calculation states and views that tests and benchmarks start from: the
+// default design (model/design.h) converted as a run converts it, and the
+// coil model's values as plain numbers, so that a test needs neither the
+// entry reading nor the coil model to get them; no GoogleTest, so that the
+// benchmarks can use them too.
 
 #include <map>
 #include <memory>
@@ -56,7 +57,8 @@ TViewState initialView(char quantity);
 // b6 = 70, the rest 0.
 TMeshSystem unitSystem();
 
-// The design texts of the entries Edit1 .. Edit22, as the window starts with them.
+// The texts of the entries Edit1 .. Edit22 as the window starts with them,
+// from the table of entries (model/entries.h).
 const std::map<int, std::string>& defaultEntryTexts();
 
 }  // namespace tuner::test

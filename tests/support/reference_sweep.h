@@ -43,9 +43,9 @@ inline SweepOutcome referenceSweep(TCircuitState& s) {
         s.c1Step = fp::div(fp::sub(s.c1Max, s.c1Min), kGridSize);
         s.c2Step = fp::div(fp::sub(s.c2Max, s.c2Min), kGridSize);
         for (int i = 1; i <= kGridSize; ++i) {
-            const double c1 = fp::add(s.c1Min, fp::mul(i - 1.0, s.c1Step));
+            const double c1 = s.c1Axis().valueAt(i);
             for (int j = 1; j <= kGridSize; ++j) {
-                const double c2 = fp::add(s.c2Min, fp::mul(j - 1.0, s.c2Step));
+                const double c2 = s.c2Axis().valueAt(j);
                 const InputQuantities q = solveAt(s, c1, c2);
                 s.gridReI.cell(i, j) = q.reI;
                 s.gridImI.cell(i, j) = q.imI;

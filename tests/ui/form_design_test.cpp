@@ -12,8 +12,11 @@
 #include <QStyleOptionButton>
 #include <algorithm>
 #include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "model/entries.h"
 #include "tests/ui/window_support.h"
 
 namespace tuner::test {
@@ -25,7 +28,9 @@ struct Design {
     const char* name;
     Kind kind;
     QRect geometry;
-    const char* text;  // nullptr: any non-empty text (the credit line)
+    // nullptr: an entry's default from the table of entries, or any
+    // non-empty text (the credit line)
+    const char* text;
     int pixels;
     bool bold;
     bool shown;
@@ -41,37 +46,37 @@ const Design kDesign[] = {
     {"Label14", Kind::Label, {664, 32, 336, 16}, nullptr, 13, true, true, -1},
     {"Label1", Kind::Label, {8, 8, 290, 20}, "Constantele aparatului, D si l in mm:", 16, true, true, -1},
     {"Label2", Kind::Label, {16, 48, 184, 13}, " L1  are  D=              ;  l=                ;  n=", 11, false, true, -1},
-    {"Edit6", Kind::Entry, {72, 40, 41, 21}, "50", 11, false, true, 13},
-    {"Edit18", Kind::Entry, {136, 40, 41, 21}, "27", 11, false, true, 18},
-    {"Edit1", Kind::Entry, {208, 40, 41, 21}, "4", 11, false, true, 1},
+    {"Edit6", Kind::Entry, {72, 40, 41, 21}, nullptr, 11, false, true, 13},
+    {"Edit18", Kind::Entry, {136, 40, 41, 21}, nullptr, 11, false, true, 18},
+    {"Edit1", Kind::Entry, {208, 40, 41, 21}, nullptr, 11, false, true, 1},
     {"Label3", Kind::Label, {16, 96, 184, 13}, " L2  are  D=              ;  l=                ;  n=", 11, false, true, -1},
-    {"Edit14", Kind::Entry, {72, 88, 41, 21}, "50", 11, false, true, 14},
-    {"Edit19", Kind::Entry, {136, 88, 41, 21}, "20", 11, false, true, 19},
-    {"Edit2", Kind::Entry, {208, 88, 41, 21}, "3", 11, false, true, 2},
+    {"Edit14", Kind::Entry, {72, 88, 41, 21}, nullptr, 11, false, true, 14},
+    {"Edit19", Kind::Entry, {136, 88, 41, 21}, nullptr, 11, false, true, 19},
+    {"Edit2", Kind::Entry, {208, 88, 41, 21}, nullptr, 11, false, true, 2},
     {"Label4", Kind::Label, {16, 144, 184, 13}, " L3  are  D=              ;  l=                ;  n=", 11, false, true, -1},
-    {"Edit15", Kind::Entry, {72, 136, 41, 21}, "50", 11, false, true, 15},
-    {"Edit20", Kind::Entry, {136, 136, 41, 21}, "47", 11, false, true, 20},
-    {"Edit3", Kind::Entry, {208, 136, 41, 21}, "7", 11, false, true, 3},
+    {"Edit15", Kind::Entry, {72, 136, 41, 21}, nullptr, 11, false, true, 15},
+    {"Edit20", Kind::Entry, {136, 136, 41, 21}, nullptr, 11, false, true, 20},
+    {"Edit3", Kind::Entry, {208, 136, 41, 21}, nullptr, 11, false, true, 3},
     {"Label5", Kind::Label, {16, 192, 184, 13}, " L4  are  D=              ;  l=                ;  n=", 11, false, true, -1},
-    {"Edit16", Kind::Entry, {72, 184, 41, 21}, "60", 11, false, true, 16},
-    {"Edit21", Kind::Entry, {136, 184, 41, 21}, "47", 11, false, true, 21},
-    {"Edit4", Kind::Entry, {208, 184, 41, 21}, "4", 11, false, true, 4},
+    {"Edit16", Kind::Entry, {72, 184, 41, 21}, nullptr, 11, false, true, 16},
+    {"Edit21", Kind::Entry, {136, 184, 41, 21}, nullptr, 11, false, true, 21},
+    {"Edit4", Kind::Entry, {208, 184, 41, 21}, nullptr, 11, false, true, 4},
     {"Label6", Kind::Label, {16, 240, 184, 13}, " L5  are  D=              ;  l=                ;  n=", 11, false, true, -1},
-    {"Edit17", Kind::Entry, {72, 232, 41, 21}, "25", 11, false, true, 17},
-    {"Edit22", Kind::Entry, {136, 232, 41, 21}, "0", 11, false, true, 22},
-    {"Edit5", Kind::Entry, {208, 232, 41, 21}, "0", 11, false, true, 5},
+    {"Edit17", Kind::Entry, {72, 232, 41, 21}, nullptr, 11, false, true, 17},
+    {"Edit22", Kind::Entry, {136, 232, 41, 21}, nullptr, 11, false, true, 22},
+    {"Edit5", Kind::Entry, {208, 232, 41, 21}, nullptr, 11, false, true, 5},
     {"Label9", Kind::Label, {24, 272, 137, 20}, "Valorile variabile:", 16, true, true, -1},
     {"Label8", Kind::Label, {16, 304, 85, 13}, "Frecvanta [MHz]=", 11, false, true, -1},
-    {"Edit7", Kind::Entry, {104, 296, 57, 21}, "14.25", 11, false, true, 6},
+    {"Edit7", Kind::Entry, {104, 296, 57, 21}, nullptr, 11, false, true, 6},
     {"Label10", Kind::Label, {16, 328, 316, 13}, "Capacitatea C1 [pf] intre              minim=                               maxim=", 11, false, true, -1},
-    {"Edit8", Kind::Entry, {208, 320, 57, 21}, "50", 11, false, true, 7},
-    {"Edit9", Kind::Entry, {336, 320, 57, 21}, "1000", 11, false, true, 8},
+    {"Edit8", Kind::Entry, {208, 320, 57, 21}, nullptr, 11, false, true, 7},
+    {"Edit9", Kind::Entry, {336, 320, 57, 21}, nullptr, 11, false, true, 8},
     {"Label11", Kind::Label, {16, 352, 315, 13}, "Capacitatea C2 si C3 [pf] intre     minim=                               maxim=", 11, false, true, -1},
-    {"Edit10", Kind::Entry, {208, 344, 57, 21}, "25", 11, false, true, 9},
-    {"Edit11", Kind::Entry, {336, 344, 57, 21}, "320", 11, false, true, 10},
+    {"Edit10", Kind::Entry, {208, 344, 57, 21}, nullptr, 11, false, true, 9},
+    {"Edit11", Kind::Entry, {336, 344, 57, 21}, nullptr, 11, false, true, 10},
     {"Label13", Kind::Label, {16, 376, 315, 13}, "Impedanta antenei  [Ohm] ,  rezistiva R=                        reactiva X=", 11, false, true, -1},
-    {"Edit12", Kind::Entry, {208, 368, 57, 21}, "200", 11, false, true, 11},
-    {"Edit13", Kind::Entry, {336, 368, 57, 21}, "0", 11, false, true, 12},
+    {"Edit12", Kind::Entry, {208, 368, 57, 21}, nullptr, 11, false, true, 11},
+    {"Edit13", Kind::Entry, {336, 368, 57, 21}, nullptr, 11, false, true, 12},
     {"Image1", Kind::Picture, {8, 392, 417, 297}, "", 11, false, true, -1},
     {"Button1", Kind::Button, {456, 48, 177, 25}, "START CALCULE", 19, true, true, 0},
     {"RadioButton1", Kind::Radio, {504, 608, 201, 17}, "Curentul de intrare, I, componenta reala", 11, false, false, 34},
@@ -137,10 +142,15 @@ TEST_F(FormDesign, EveryControlMatchesTheDesign) {
         EXPECT_EQ(w->isVisible(), d.shown);
 
         const QString text = textOf(w);
-        if (d.text)
+        if (d.kind == Kind::Entry) {
+            const std::string_view edit = std::string_view(d.name).substr(4);
+            const EntrySpec& entry = entrySpec(std::stoi(std::string(edit)));
+            EXPECT_EQ(text.toStdString(), std::string(entry.defaultText)) << entry.name;
+        } else if (d.text) {
             EXPECT_EQ(text, QString::fromUtf8(d.text));
-        else
+        } else {
             EXPECT_FALSE(text.trimmed().isEmpty());
+        }
 
         const QFont font = w->font();
         EXPECT_EQ(font.pixelSize(), d.pixels);
