@@ -63,13 +63,7 @@ RowAnalysis analyzeRow(const TunerDesign& design, const LoadSpec& load);
 // The bound that stops the search of an analysis (see RangeLimit).
 RangeLimit limitOf(const TCircuitState& state, const TMatch& match);
 
-// Optional ratings of the parts: the peak voltage C1 stands, the peak
-// voltage C2 and C3 stand, the RMS current every coil stands.
-struct Ratings {
-    std::optional<double> c1PeakV;
-    std::optional<double> c2PeakV;
-    std::optional<double> coilRmsA;
-};
+// The ratings of the parts (Ratings) are part of the design (model/design.h).
 
 // The parts over their ratings.
 struct OverRating {

@@ -55,12 +55,31 @@ struct LoadSpec {
     friend bool operator==(const LoadSpec&, const LoadSpec&) = default;
 };
 
-// What a design file holds: the tuner, the power into it and the loads of
-// the workbench.
+// Optional ratings of the parts: the peak voltage C1 stands, the peak
+// voltage C2 and C3 stand, the RMS current every coil stands.
+struct Ratings {
+    std::optional<double> c1PeakV;
+    std::optional<double> c2PeakV;
+    std::optional<double> coilRmsA;
+
+    bool any() const { return c1PeakV || c2PeakV || coilRmsA; }
+    friend bool operator==(const Ratings&, const Ratings&) = default;
+};
+
+// The SWR a setting must reach to count as matched, unless a design says
+// otherwise, and the range a design may choose from.
+inline constexpr double kDefaultSwrTarget = 1.5;
+inline constexpr double kMinSwrTarget = 1.01;
+inline constexpr double kMaxSwrTarget = 3.0;
+
+// What a design file holds: the tuner, the power into it, the loads of the
+// workbench, the ratings of the parts and the SWR that counts as matched.
 struct DesignDocument {
     TunerDesign design;
     double powerW = 100.0;
     std::vector<LoadSpec> loads;
+    Ratings ratings;
+    double swrTarget = kDefaultSwrTarget;
 
     friend bool operator==(const DesignDocument&, const DesignDocument&) = default;
 };
