@@ -272,7 +272,7 @@ QVariant LoadTableModel::display(const Row& r, int column, bool editing) const {
         case Swr:
             return f.swr >= 1e4 ? QStringLiteral(">9999") : fixed(f.swr, 3);
         case Limit:
-            return limitShown(a.limit);
+            return limitShown(f.limit);
         case Efficiency:
             return fixed(f.efficiencyPct, 2);
         case TunerLoss:

@@ -3,15 +3,10 @@
 // inside the capacitor ranges matches to 50 ohm at one frequency, with the
 // setting and the efficiency there.
 //
-// Each setting matches exactly one load (the inverse of its bilinear form), so
-// the matchable region is the image of the capacitor rectangle. The rectangle
-// is sampled on a fine grid, the image of each sample cell is laid over a grid
-// of reflection coefficients, and every grid point the image covers gets the
-// setting interpolated from the cell with the best efficiency. That setting is
-// then refined by Newton's method for the grid point's own load and kept only
-// where the network, solved again at it, confirms an SWR below kMatchSwr.
-// Points next to the region so found are tried from their neighbours'
-// settings, which follows the region's edge between the samples.
+// Every point of a grid of reflection coefficients is one load, decided by
+// the match decision (match/decision.h): matched exactly when the lowest SWR
+// inside the capacitor ranges reaches the SWR target, with that setting and
+// the efficiency there, as the band analysis's table would show them.
 
 #include <complex>
 #include <cstdint>
@@ -36,8 +31,8 @@ struct CoveragePoint {
     int ku = 0, kv = 0;  // grid indices of u and v
     Complex gamma;       // u + jv
     Complex load;        // ohm, 50 (1 + G) / (1 - G)
-    bool matched = false;
-    double c1 = 0.0, c2 = 0.0;   // F, C3 = C2; where matched
+    bool matched = false;        // the lowest SWR reaches the target
+    double c1 = 0.0, c2 = 0.0;   // F, C3 = C2: the setting of the lowest SWR; where matched
     double swr = 0.0;            // at (c1, c2) with this load; where matched
     double efficiencyPct = 0.0;  // % with the skin effect, as TStress::efficiencyRf
 };
@@ -58,7 +53,7 @@ struct CoverageMap {
 enum class CoverageStatus { Done, Cancelled, Failed };
 
 struct CoverageOptions {
-    int samplesC1 = 201, samplesC2 = 201;  // settings per axis, both bounds included
+    double swrTarget = kDefaultSwrTarget;  // a point is matched at this SWR or lower
     int threads = 0;                       // 0: one per processor
 };
 

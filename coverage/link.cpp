@@ -5,11 +5,10 @@
 #include <limits>
 #include <memory>
 
-#include "common/grid_axis.h"
 #include "coverage/parallel.h"
+#include "match/decision.h"
 #include "match/match.h"
 #include "network/network.h"
-#include "sweep/sweep.h"
 
 namespace tuner {
 
@@ -19,35 +18,6 @@ using coverage_detail::ProgressReport;
 namespace {
 
 constexpr int kTurnsCount = kLastLinkTurns - kFirstLinkTurns + 1;
-
-// The impedance grids of a coarse sweep of `n` cells per axis, placed as the
-// full sweep places its cells: cell i at (i - 1) / n of the C1 range. A
-// setting that faults holds no number, which the search passes over.
-void coarseSweep(TCircuitState& s, int n) {
-    s.gridSize = n;
-    const double steps = static_cast<double>(n);
-    s.c1Step = (s.c1Max - s.c1Min) / steps;
-    s.c2Step = (s.c2Max - s.c2Min) / steps;
-    const int total = n * n;
-    const GridAxis c1Axis = s.c1Axis(), c2Axis = s.c2Axis();
-    for (int next = 0; next < total; next += kSettingsAtOnce) {
-        SettingBatch batch;
-        for (int k = 0; k < kSettingsAtOnce; ++k) {
-            const int index = std::min(next + k, total - 1);
-            batch.c1[k] = c1Axis.valueAt<BareArithmetic>(index / n + 1);
-            batch.c2[k] = c2Axis.valueAt<BareArithmetic>(index % n + 1);
-        }
-        InputQuantities q[kSettingsAtOnce];
-        const int solved = solveSettings(s, batch, q);
-        for (int k = 0; k < kSettingsAtOnce && next + k < total; ++k) {
-            const int i = (next + k) / n + 1, j = (next + k) % n + 1;
-            bool ok = k < solved;
-            if (!ok && k > solved) ok = trySolveSetting(s, batch.c1[k], batch.c2[k], q[k]);
-            s.gridReZ.cell(i, j) = ok ? q[k].reZ : std::numeric_limits<double>::quiet_NaN();
-            s.gridImZ.cell(i, j) = ok ? q[k].imZ : std::numeric_limits<double>::quiet_NaN();
-        }
-    }
-}
 
 struct Outcome {
     bool analysed = false;
@@ -86,18 +56,8 @@ LinkSuggestion suggestLinkTurns(const TunerDesign& design, const std::vector<Lin
                 out.analysed = true;
                 state.antennaR = load.r;
                 state.antennaX = load.x;
-                coarseSweep(state, kLinkGridSize);
-                TMatch m = findMatch(state);
-                // Close to a match but none found: the full sweep, whose
-                // finer grid may start the search in a narrow valley.
-                if (!m.matched && m.swr < kLinkCloseSwr) {
-                    try {
-                        runSweep(state);
-                        m = findMatch(state);
-                    } catch (const FloatError&) {
-                    }
-                }
-                if (!m.matched) continue;
+                const TMatch m = lowestSwrSetting(state);
+                if (!reachesTarget(m, options.swrTarget)) continue;
                 LinkTurnsMatch found{n4, m.c1, m.c2, m.swr,
                                      std::numeric_limits<double>::quiet_NaN()};
                 try {

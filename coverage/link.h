@@ -32,7 +32,7 @@ struct LinkTurnsMatch {
 };
 
 struct LinkRow {
-    std::vector<LinkTurnsMatch> matches;     // SWR below kMatchSwr, best efficiency first
+    std::vector<LinkTurnsMatch> matches;     // SWR within the target, best efficiency first
     std::optional<PreparedFailure> failure;  // where no n4 could be analysed at this load
 };
 
@@ -45,8 +45,8 @@ struct LinkSuggestion {
 };
 
 // For every load, every n4 from kFirstLinkTurns to kLastLinkTurns (the rest of
-// the design as it is): the setting the matching finds and whether it
-// matches. Then the n4 that matches the most rows, ties broken by the mean
+// the design as it is): the setting of the lowest SWR (the match decision)
+// and whether it reaches options.swrTarget. Then the n4 that matches the most rows, ties broken by the mean
 // efficiency over those rows. Runs on options.threads threads; stops early,
 // with Cancelled, once `stop` is requested.
 LinkSuggestion suggestLinkTurns(const TunerDesign& design, const std::vector<LinkLoad>& loads,
@@ -56,11 +56,5 @@ LinkSuggestion suggestLinkTurns(const TunerDesign& design, const std::vector<Lin
 // The matching n4 of a row separated by blanks, best first ("2 3"); empty
 // where none matches.
 std::string linkTurnsText(const LinkRow& row);
-
-// The search for one load starts from a coarse sweep of this many cells per
-// axis; where that finds no match but comes closer than kLinkCloseSwr, it
-// runs again from the full sweep, as the analysis does.
-inline constexpr int kLinkGridSize = 20;
-inline constexpr double kLinkCloseSwr = 2.0;
 
 }  // namespace tuner

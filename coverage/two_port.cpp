@@ -106,28 +106,6 @@ double swrOf(Complex zin) {
     return (1.0 + g) / (1.0 - g);
 }
 
-std::optional<PreparedFailure> prepareState(TCircuitState& s, const TunerDesign& design,
-                                            double frequencyMhz) {
-    TunerDesign d = design;
-    applyTies(d);
-    d.frequencyMhz = frequencyMhz;
-    AnalysisStep step = AnalysisStep::Geometry;
-    try {
-        loadGeometry(s, d);
-        step = AnalysisStep::SelfInductances;
-        computeSelfInductances(s);
-        step = AnalysisStep::MutualInductances;
-        computeMutualInductances(s);
-        step = AnalysisStep::OperatingPoint;
-        loadOperatingPoint(s, d);
-        step = AnalysisStep::WindingResistances;
-        computeWindingResistances(s);
-    } catch (const FloatError& e) {
-        return PreparedFailure{step, e.kind()};
-    }
-    return std::nullopt;
-}
-
 const char* analysisStepName(AnalysisStep step) {
     switch (step) {
         case AnalysisStep::Geometry:

@@ -53,17 +53,6 @@ Complex impedanceOf(Complex gamma);
 // value that is not finite.
 double swrOf(Complex zin);
 
-// The element values of a design at a frequency, ready for network solutions:
-// the ties applied, the coil model, the operating point at `frequencyMhz`
-// (antenna from the design) and the winding resistances. On a failing step it
-// returns that step and the error the analysis would give there.
-struct PreparedFailure {
-    AnalysisStep step;
-    FloatError::Kind error;
-};
-std::optional<PreparedFailure> prepareState(TCircuitState& state, const TunerDesign& design,
-                                            double frequencyMhz);
-
 // "Floating point overflow" and so on, with the step: a line for a message.
 const char* analysisStepName(AnalysisStep step);
 

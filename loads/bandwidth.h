@@ -15,8 +15,10 @@ struct SwrPoint {
     double swr;  // infinite where the network cannot be solved or |G| >= 1
 };
 
-// Where the SWR stays at or below a threshold, around the centre: the edges
-// found between samples by linear interpolation.
+// Where the SWR stays at or below a threshold, around the centre: each edge
+// is the first crossing from the centre, found between the samples that
+// bracket it by root-finding to 1 Hz. Where the SWR is still within the
+// threshold at the end of the span, that edge is open (the span's end).
 struct Bandwidth {
     bool exists = false;  // the SWR at the centre is within the threshold
     double lowMhz = 0.0, highMhz = 0.0;

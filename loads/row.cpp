@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "match/decision.h"
+
 namespace tuner {
 
 namespace {
@@ -47,7 +49,7 @@ std::string limitText(const RangeLimit& limit) {
 
 RangeLimit limitOf(const TCircuitState& state, const TMatch& match) {
     RangeLimit limit;
-    if (match.matched || !match.solved) return limit;
+    if (!match.solved) return limit;
     auto axis = [](double c, double from, double to, bool& atMin, bool& atMax) {
         const double span = to - from;
         if (span == 0.0 || !std::isfinite(span)) return;  // a fixed capacitor
@@ -116,12 +118,14 @@ std::string overText(const OverRating& over) {
     return text;
 }
 
-RowFigures figuresAt(const RowAnalysis& row, double powerW, const Ratings& ratings) {
+RowFigures figuresAt(const RowAnalysis& row, double powerW, const Ratings& ratings,
+                     double swrTarget) {
     RowFigures f;
     f.powerW = powerW;
     if (!row.ok() || !row.match) return f;
     const TMatch& m = *row.match;
-    f.matched = m.matched;
+    f.matched = reachesTarget(m, swrTarget);
+    if (!f.matched) f.limit = row.limit;
     f.c1Pf = m.c1 * 1e12;
     f.c2Pf = m.c2 * 1e12;
     f.swr = m.swr;

@@ -30,8 +30,9 @@ enum class RowError {
     NoSetting,           // the search solved no setting at all
 };
 
-// Which bound of a capacitor range stops the search: set where the best
-// setting is no match and lies on that bound of a range that has a width.
+// The bounds of the capacitor ranges the lowest-SWR setting lies on, for a
+// range that has a width; shown as the bound that stops the search where the
+// setting does not reach the SWR target (RowFigures::limit).
 // c1Min is the smaller capacitance of C1's range, whichever order it was
 // typed in; a corner sets one bound of each range.
 struct RangeLimit {
@@ -60,7 +61,7 @@ struct RowAnalysis {
 // analyze() with that override. Never throws.
 RowAnalysis analyzeRow(const TunerDesign& design, const LoadSpec& load);
 
-// The bound that stops the search of an analysis (see RangeLimit).
+// The bounds the setting of an analysis lies on (see RangeLimit).
 RangeLimit limitOf(const TCircuitState& state, const TMatch& match);
 
 // The ratings of the parts (Ratings) are part of the design (model/design.h).
@@ -82,7 +83,8 @@ inline constexpr double kNoFigure = std::numeric_limits<double>::quiet_NaN();
 // Figures that could not be computed are kNoFigure (NaN).
 struct RowFigures {
     double powerW = kStressPowerW;
-    bool matched = false;
+    bool matched = false;  // the lowest SWR reaches the SWR target
+    RangeLimit limit;      // where not matched: the bounds that stop the search
     double c1Pf = kNoFigure, c2Pf = kNoFigure, swr = kNoFigure;
     double efficiencyPct = kNoFigure;    // with the skin effect
     double efficiencyDcPct = kNoFigure;  // with the winding resistances alone
@@ -95,6 +97,7 @@ struct RowFigures {
     double lineLossDb = kNoFigure, lineLossW = kNoFigure, lineMatchedDb = kNoFigure;
     OverRating over;
 };
-RowFigures figuresAt(const RowAnalysis& row, double powerW, const Ratings& ratings = {});
+RowFigures figuresAt(const RowAnalysis& row, double powerW, const Ratings& ratings = {},
+                     double swrTarget = kDefaultSwrTarget);
 
 }  // namespace tuner

@@ -153,7 +153,7 @@ std::string loadTableText(const std::vector<LoadSpec>& loads, const std::vector<
         cells.push_back(number(f.c1Pf));
         cells.push_back(number(f.c2Pf));
         cells.push_back(number(f.swr));
-        cells.push_back(known ? limitText(row.limit) : "");
+        cells.push_back(known ? limitText(f.limit) : "");
         cells.push_back(number(f.efficiencyPct));
         cells.push_back(number(f.tunerLossW));
         for (double v : f.peakVolts) cells.push_back(number(v));

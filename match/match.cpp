@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "common/fp.h"
+#include "match/decision.h"
 #include "network/currents.h"
 #include "network/network.h"
 
@@ -31,7 +32,7 @@ constexpr int kExtraStarts = 3;
 constexpr double kPatternFinestStep = 1e-8;
 constexpr int kPatternEvaluations = 600;
 
-double reflectionOf(double reZ, double imZ) {
+double reflectionOf(double reZ, double imZ) {  // see reflectionOfImpedance
     const double reM = reZ - kReferenceOhm;
     const double reP = reZ + kReferenceOhm;
     const double num = std::hypot(reM, imZ);
@@ -311,6 +312,14 @@ double efficiencyPercent(const Powers& p) {
 
 }  // namespace
 
+double reflectionOfImpedance(double reZ, double imZ) {
+    return reflectionOf(reZ, imZ);
+}
+
+double swrOfReflection(double reflection) {
+    return swrOf(reflection);
+}
+
 TMatch findMatch(const TCircuitState& state) {
     Search search(state);
     const int n = state.cellsPerAxis();
@@ -346,6 +355,10 @@ TMatch findMatch(const TCircuitState& state) {
     m.swr = swrOf(best.reflection);
     m.matched = m.swr < kMatchSwr;
     m.solved = best.solved;
+    if (!m.matched) {
+        const TMatch exact = lowestSwrSetting(state);
+        if (exact.solved && (!m.solved || exact.reflection < m.reflection)) m = exact;
+    }
     return m;
 }
 

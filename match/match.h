@@ -23,6 +23,12 @@ struct TMatch {
     bool solved = false;          // the network was solved at (c1, c2)
 };
 
+// |(Z - 50) / (Z + 50)| of an input impedance; infinite where it cannot be
+// formed.
+double reflectionOfImpedance(double reZ, double imZ);
+// (1 + |G|) / (1 - |G|); infinite for |G| >= 1.
+double swrOfReflection(double reflection);
+
 // Searches the closed rectangle of the typed ranges (either bound of a range
 // may be the larger) for the smallest reflection coefficient: from the best
 // cell of the sweep's impedance grids, by Newton's method on Z(C1, C2) = 50

@@ -82,4 +82,26 @@ TunerAnalysis analyze(const TunerDesign& design, const LoadOverride& load) {
     return a;
 }
 
+std::optional<PreparedFailure> prepareState(TCircuitState& s, const TunerDesign& design,
+                                            double frequencyMhz) {
+    TunerDesign d = design;
+    applyTies(d);
+    d.frequencyMhz = frequencyMhz;
+    AnalysisStep step = AnalysisStep::Geometry;
+    try {
+        loadGeometry(s, d);
+        step = AnalysisStep::SelfInductances;
+        computeSelfInductances(s);
+        step = AnalysisStep::MutualInductances;
+        computeMutualInductances(s);
+        step = AnalysisStep::OperatingPoint;
+        loadOperatingPoint(s, d);
+        step = AnalysisStep::WindingResistances;
+        computeWindingResistances(s);
+    } catch (const FloatError& e) {
+        return PreparedFailure{step, e.kind()};
+    }
+    return std::nullopt;
+}
+
 }  // namespace tuner

@@ -59,6 +59,17 @@ struct TunerAnalysis {
     bool complete() const { return reached == AnalysisStep::Done; }
 };
 
+// The element values of a design at a frequency, ready for network solutions:
+// the ties applied, the coil model, the operating point at `frequencyMhz`
+// (antenna from the design) and the winding resistances. On a failing step it
+// returns that step and the error the analysis would give there.
+struct PreparedFailure {
+    AnalysisStep step;
+    FloatError::Kind error;
+};
+std::optional<PreparedFailure> prepareState(TCircuitState& state, const TunerDesign& design,
+                                            double frequencyMhz);
+
 // Runs every step in order. A step that fails stops the analysis there, with
 // the error the window's run would raise at the same step and the state as
 // it left it. Allocates the state once, then nothing.

@@ -1,5 +1,10 @@
 #include "network/network.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
 #include "network/mesh_kernels.h"
 
 namespace tuner {
@@ -41,6 +46,90 @@ InputQuantities solveSetting(TCircuitState& state) {
     if (!ops.faulted()) [[likely]]
         return q;
     return replayChecked(state);
+}
+
+namespace {
+
+using Complex = std::complex<double>;
+constexpr int kOrder = TMeshSystem::kUsed;
+using Matrix = Complex[kOrder][kOrder];
+
+// The determinant of the leading n x n block of a (which it destroys), by
+// Gaussian elimination with partial pivoting.
+Complex leadingDeterminant(Matrix& a, int n) {
+    Complex det = 1.0;
+    for (int k = 0; k < n; ++k) {
+        int pivot = k;
+        for (int i = k + 1; i < n; ++i)
+            if (std::abs(a[i][k]) > std::abs(a[pivot][k])) pivot = i;
+        if (a[pivot][k] == 0.0) return 0.0;
+        if (pivot != k) {
+            for (int c = k; c < n; ++c) std::swap(a[k][c], a[pivot][c]);
+            det = -det;
+        }
+        det *= a[k][k];
+        for (int i = k + 1; i < n; ++i) {
+            const Complex f = a[i][k] / a[k][k];
+            for (int c = k + 1; c < n; ++c) a[i][c] -= f * a[k][c];
+        }
+    }
+    return det;
+}
+
+// N and D at the reactance y of C2 = C3: the mesh system of the element
+// values with no capacitor (base), the reactance added where fill() puts it.
+void polynomialValues(const TMeshSystem& base, double y, Complex& n, Complex& d) {
+    Matrix a;
+    for (int r = 0; r < kOrder; ++r)
+        for (int c = 0; c < kOrder; ++c) a[r][c] = {base.coeffRe[r][c], base.coeffIm[r][c]};
+    a[1][3] -= Complex(0.0, y);  // row 2, C3:  -j y
+    a[4][3] += Complex(0.0, y);  // row 5, C3:  +j y
+    a[4][0] -= Complex(0.0, y);  // row 5, C2:  -j y
+    a[5][0] -= Complex(0.0, y);  // row 6, C2:  -j y
+    a[5][5] = 0.0;               // row 6, C1: left out of N
+    Matrix b;
+    for (int r = 0; r < kOrder; ++r)
+        for (int c = 0; c < kOrder; ++c) b[r][c] = a[r][c];
+    n = leadingDeterminant(a, kOrder);
+    d = leadingDeterminant(b, kOrder - 1);
+}
+
+}  // namespace
+
+bool inputPolynomials(const TCircuitState& state, double y0, double y1, InputPolynomials& out) {
+    if (!(state.omega > 0.0 && state.omega <= std::numeric_limits<double>::max())) return false;
+    if (!std::isfinite(y0) || !std::isfinite(y1)) return false;
+    // Infinite capacitances: every capacitor's reactance is zero in the base.
+    constexpr double kShort = std::numeric_limits<double>::infinity();
+    meshkernel::UncheckedOps ops;
+    TMeshSystem base;
+    meshkernel::fill(state, state.windingR, kShort, kShort, kShort, base, ops);
+    for (int r = 0; r < kOrder; ++r)
+        for (int c = 0; c < kOrder; ++c)
+            if (!std::isfinite(base.coeffRe[r][c]) || !std::isfinite(base.coeffIm[r][c]))
+                return false;
+
+    Complex n0, d0, nh, dh, n1, d1;
+    polynomialValues(base, y0, n0, d0);
+    polynomialValues(base, y0 + 0.5 * (y1 - y0), nh, dh);
+    polynomialValues(base, y1, n1, d1);
+    // p(t) = p0 + (-3 p0 + 4 ph - p1) t + (2 p0 - 4 ph + 2 p1) t^2
+    auto coefficients = [](Complex p0, Complex ph, Complex p1, std::array<Complex, 3>& c) {
+        c[0] = p0;
+        c[1] = -3.0 * p0 + 4.0 * ph - p1;
+        c[2] = 2.0 * p0 - 4.0 * ph + 2.0 * p1;
+    };
+    coefficients(n0, nh, n1, out.n);
+    coefficients(d0, dh, d1, out.d);
+    double largest = 0.0;
+    for (int k = 0; k < 3; ++k)
+        largest = std::max({largest, std::abs(out.n[k]), std::abs(out.d[k])});
+    if (!(largest > 0.0 && largest <= std::numeric_limits<double>::max())) return false;
+    for (int k = 0; k < 3; ++k) {
+        out.n[k] /= largest;
+        out.d[k] /= largest;
+    }
+    return true;
 }
 
 bool trySolveSetting(const TCircuitState& state, double c1, double c2, InputQuantities& q) {

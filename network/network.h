@@ -4,6 +4,7 @@
 // impedance from the reduced last row.
 
 #include <array>
+#include <complex>
 
 #include "common/state.h"
 
@@ -53,5 +54,29 @@ struct SettingBatch {
 // Allocates nothing.
 int solveSettings(const TCircuitState& state, const SettingBatch& batch,
                   InputQuantities (&q)[kSettingsAtOnce]);
+
+// The input impedance as a function of the capacitors. C1 is in series with
+// the rest of the network, and C2 = C3 enter it only through their reactance
+// y = 1/(omega C2), in two entries of column 1 and two of column 4 of the
+// mesh system, and C1 only through x = 1/(omega C1) in entry (6, 6). By
+// Cramer's rule the input current is 70 V times the minor of (6, 6) over the
+// determinant, and the determinant is linear in entry (6, 6), so
+//     Zin(x, y) = N(y) / D(y) - j x,
+// where N is the determinant with entry (6, 6) set to zero and D the minor of
+// (6, 6): both are polynomials of degree two in y, since each picks at most
+// one entry of column 1 and one of column 4. The coefficients are those of
+// the variable t along y = y0 + t (y1 - y0), taken exactly from the
+// polynomials' values at t = 0, 1/2 and 1 (each a determinant by Gaussian
+// elimination with partial pivoting), all scaled by one common factor.
+struct InputPolynomials {
+    std::array<std::complex<double>, 3> n{}, d{};  // coefficients of 1, t, t^2
+};
+
+// The polynomials of the element values and winding resistances of state
+// (omega, the coils, the mutual inductances, the antenna; not the setting),
+// for C2 = C3 with reactances from y0 to y1 (ohm). False where omega is not
+// positive and finite or a value is not finite. Changes nothing in state and
+// allocates nothing.
+bool inputPolynomials(const TCircuitState& state, double y0, double y1, InputPolynomials& out);
 
 }  // namespace tuner

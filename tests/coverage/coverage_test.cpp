@@ -19,6 +19,7 @@
 #include "match/match.h"
 #include "model/analysis.h"
 #include "network/network.h"
+#include "tests/support/dense_search.h"
 
 namespace tuner::test {
 namespace {
@@ -60,19 +61,6 @@ std::unique_ptr<TCircuitState> stateFor(const MapCase& c) {
     return s;
 }
 
-// The distance in grid steps to the nearest matched point (a large number
-// where there is none within `reach`).
-int stepsToRegion(const CoverageMap& map, const CoveragePoint& p, int reach) {
-    int best = reach + 1;
-    for (int du = -reach; du <= reach; ++du)
-        for (int dv = -reach; dv <= reach; ++dv) {
-            const CoveragePoint* q = map.at(p.ku + du, p.kv + dv);
-            if (q != nullptr && q->matched)
-                best = std::min(best, std::max(std::abs(du), std::abs(dv)));
-        }
-    return best;
-}
-
 class CoverageMapOf : public ::testing::TestWithParam<int> {
   protected:
     const MapCase& the() const { return kMaps[GetParam()]; }
@@ -111,7 +99,7 @@ TEST_P(CoverageMapOf, EveryMatchedPointIsMatchedAtItsStoredSetting) {
         InputQuantities q;
         ASSERT_TRUE(trySolveSetting(*s, p.c1, p.c2, q));
         const double swr = swrOf({q.reZ, q.imZ});
-        EXPECT_LT(swr, kMatchSwr) << the().name << ": Z " << p.load;
+        EXPECT_LE(swr, kDefaultSwrTarget) << the().name << ": Z " << p.load;
         EXPECT_EQ(swr, p.swr);
         EXPECT_EQ(tunerStress(*s, p.c1, p.c2).efficiencyRf, p.efficiencyPct);
         EXPECT_GE(p.efficiencyPct, m.minEfficiencyPct);
@@ -120,45 +108,41 @@ TEST_P(CoverageMapOf, EveryMatchedPointIsMatchedAtItsStoredSetting) {
     EXPECT_EQ(checked, m.matchedCount);
 }
 
-// The matching, searching the whole rectangle for each load, finds no match
-// for a load three grid steps or more from the region.
-TEST_P(CoverageMapOf, LoadsWellOutsideHaveNoMatchingSetting) {
+// A point is off the map only where a dense search of the whole rectangle
+// finds no setting within the target either, however close to the region
+// the point lies.
+TEST_P(CoverageMapOf, PointsOffTheMapHaveNoSettingWithinTheTarget) {
     const CoverageMap& m = map();
+    auto s = stateFor(the());
     int checked = 0;
-    for (std::size_t i = 0; i < m.points.size(); i += 5) {
+    for (std::size_t i = 0; i < m.points.size(); i += 37) {
         const CoveragePoint& p = m.points[i];
-        if (p.matched || stepsToRegion(m, p, 3) <= 3) continue;
-        const TunerAnalysis a =
-            analyze(the().design, {the().frequencyMhz, p.load.real(), p.load.imag()});
-        ASSERT_TRUE(a.complete());
-        ASSERT_TRUE(a.result.match.has_value());
-        EXPECT_FALSE(a.result.match->matched)
-            << the().name << ": Z " << p.load << " matched at C1 " << a.result.match->c1 * 1e12
-            << " pF, C2 " << a.result.match->c2 * 1e12 << " pF";
+        if (p.matched) continue;
+        s->antennaR = p.load.real();
+        s->antennaX = p.load.imag();
+        const double reference = denseSearchSwr(*s, 60, 3);
+        EXPECT_GT(reference, kDefaultSwrTarget * (1.0 - 1e-9))
+            << the().name << ": Z " << p.load << " is off the map";
         ++checked;
     }
-    EXPECT_GT(checked, 50);
+    EXPECT_GT(checked, 20);
 }
 
-// Where the matching finds a match, the map has the point, unless it lies on
-// the region's edge; and the map's setting is at least as efficient, the map
-// keeping the best of the settings that match one load.
-TEST_P(CoverageMapOf, PointsTheMatchingMatchesAreOnTheMapWithNoWorseEfficiency) {
+// Every load the analysis of the table matches is on the map, and a matched
+// point's setting reaches the SWR the analysis reaches.
+TEST_P(CoverageMapOf, LoadsTheTableMatchesAreOnTheMap) {
     const CoverageMap& m = map();
     int matchedByBoth = 0;
     for (std::size_t i = 0; i < m.points.size(); i += 7) {
         const CoveragePoint& p = m.points[i];
         const TunerAnalysis a =
             analyze(the().design, {the().frequencyMhz, p.load.real(), p.load.imag()});
-        if (!a.result.match || !a.result.match->matched || !a.result.stress) continue;
-        if (!p.matched) {
-            EXPECT_LE(stepsToRegion(m, p, 1), 1)
-                << the().name << ": Z " << p.load << " is matched but not on the map";
-            continue;
-        }
+        if (!a.result.match) continue;
+        const bool table = a.result.match->swr <= kDefaultSwrTarget;
+        EXPECT_EQ(p.matched, table) << the().name << ": Z " << p.load;
+        if (!table || !p.matched) continue;
         ++matchedByBoth;
-        EXPECT_GE(p.efficiencyPct, a.result.stress->efficiencyRf - 0.5)
-            << the().name << ": Z " << p.load;
+        EXPECT_LE(p.swr, a.result.match->swr * (1.0 + 1e-9)) << the().name << ": Z " << p.load;
     }
     EXPECT_GT(matchedByBoth, 20);
 }
@@ -184,7 +168,6 @@ TEST(CoverageMap, NearestFindsTheGridPointAndNothingBeyondTheCircle) {
 
 TEST(CoverageMap, SameOnOneThreadAndOnTwo) {
     CoverageOptions one, two;
-    one.samplesC1 = one.samplesC2 = two.samplesC1 = two.samplesC2 = 101;
     one.threads = 1;
     two.threads = 2;
     const CoverageResult a = computeCoverage(defaultDesign(), 7.1, {}, {}, one);
@@ -228,13 +211,51 @@ TEST(CoverageMap, ProgressRisesToOneAndAStopEndsTheWorkEarly) {
     EXPECT_LT(last.load(), 0.7);
 }
 
-TEST(CoverageMap, ARangeWithoutWidthMatchesNoArea) {
+// A range of a single value still matches the loads along that capacitor's
+// curve: a load made to be matched at a setting on it is on the map.
+TEST(CoverageMap, ARangeOfOneValueMatchesAlongItsCurve) {
     TunerDesign d = defaultDesign();
-    d.c2MaxPf = d.c2MinPf;
+    d.c1MinPf = d.c1MaxPf = 300.0;
     const CoverageResult r = computeCoverage(d, 14.25);
     ASSERT_EQ(r.status, CoverageStatus::Done);
-    EXPECT_EQ(r.map.matchedCount, 0);
-    EXPECT_FALSE(r.map.points.empty());
+    EXPECT_GT(r.map.matchedCount, 0);
+    auto s = std::make_unique<TCircuitState>();
+    ASSERT_FALSE(prepareState(*s, d, 14.25).has_value());
+    int onTheMap = 0;
+    for (double v : {0.2, 0.5, 0.8}) {
+        const double c2 = s->c2Min + v * (s->c2Max - s->c2Min);
+        const auto form = bilinearAt(*s, s->c1Min, c2);
+        ASSERT_TRUE(form.has_value());
+        const auto zl = form->loadFor(kReferenceOhm);
+        if (!zl || zl->real() <= 0.0) continue;
+        const CoveragePoint* p = r.map.nearest(reflectionOf(*zl));
+        if (p == nullptr) continue;
+        EXPECT_TRUE(p->matched) << "load " << *zl << " matched at C2 " << c2 * 1e12 << " pF";
+        ++onTheMap;
+    }
+    EXPECT_GT(onTheMap, 0);
+}
+
+// The map of the design that a sampled map left empty though the table
+// matches its own antenna there.
+TEST(CoverageMap, HoldsTheLoadTheTableMatches) {
+    TunerDesign d;
+    const double turns[] = {13, 8, 18, 3, 9}, diameter[] = {33.2, 33.2, 33.2, 42.82, 19.44},
+                 length[] = {52.62, 40.93, 21.2, 21.2, 5.17};
+    for (std::size_t k = 0; k < 5; ++k) d.coils[k] = {turns[k], diameter[k], length[k]};
+    d.frequencyMhz = 17.03;
+    d.c1MinPf = 19.63;
+    d.c1MaxPf = 1138.53;
+    d.c2MinPf = 24.84;
+    d.c2MaxPf = 848.38;
+    d.antennaR = 28.7;
+    d.antennaX = -215.11;
+    const CoverageResult r = computeCoverage(d, 17.03);
+    ASSERT_EQ(r.status, CoverageStatus::Done);
+    EXPECT_GT(r.map.matchedCount, 0);
+    const CoveragePoint* p = r.map.nearest(reflectionOf({28.7, -215.11}));
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->matched);
 }
 
 TEST(CoverageMap, ADesignThatCannotBeAnalysedFails) {

@@ -39,7 +39,7 @@ TEST(LinkSuggestion, AgreesWithTheMatchingRunForEachN4) {
             d.coils[3].turns = n4;
             const TunerAnalysis a = analyze(d, {l.frequencyMhz, l.r, l.x});
             ASSERT_TRUE(a.complete());
-            const bool want = a.result.match && a.result.match->matched;
+            const bool want = a.result.match && a.result.match->swr <= kDefaultSwrTarget;
             const LinkTurnsMatch* got = nullptr;
             for (const LinkTurnsMatch& m : s.rows[i].matches)
                 if (m.n4 == n4) got = &m;
@@ -47,13 +47,14 @@ TEST(LinkSuggestion, AgreesWithTheMatchingRunForEachN4) {
                 << l.frequencyMhz << " MHz, " << l.r << " " << l.x << " ohm, n4 = " << n4;
             if (got == nullptr || !want) continue;
             ++matches;
-            EXPECT_NEAR(got->efficiencyPct, a.result.stress->efficiencyRf, 0.01);
-            // The setting reported matches, solved again.
+            // The setting reported matches, solved again, with the efficiency
+            // the network gives there.
             a.state->antennaR = l.r;
             a.state->antennaX = l.x;
             InputQuantities q;
             ASSERT_TRUE(trySolveSetting(*a.state, got->c1, got->c2, q));
-            EXPECT_LT(swrOf({q.reZ, q.imZ}), kMatchSwr);
+            EXPECT_LE(swrOf({q.reZ, q.imZ}), kDefaultSwrTarget);
+            EXPECT_EQ(got->efficiencyPct, tunerStress(*a.state, got->c1, got->c2).efficiencyRf);
         }
     }
     EXPECT_GT(matches, 10);

@@ -50,9 +50,43 @@ TEST(SwrCurve, CentreIsTheMatchAndTheBandsAreWhereTheCurveCrosses) {
             edge.frequencyMhz = band.highMhz;
             const SwrCurve at =
                 swrOverFrequency(design, edge, row.match->c1, row.match->c2, 3, 1e-9);
-            EXPECT_NEAR(at.points[1].swr, threshold, 0.02 * threshold);
+            EXPECT_NEAR(at.points[1].swr, threshold, 1e-3 * threshold);
         }
     }
+}
+
+// The edges against a walk outward from the centre in steps of 1 Hz, for
+// narrow bands: a short whip whose 1.5:1 band is a few kHz wide, far less
+// than the 0.1 % between two samples of the curve.
+TEST(SwrCurve, NarrowBandsAgreeWithAWalkInSteps) {
+    TunerDesign design = defaultDesign();
+    design.c1MinPf = 10;
+    design.c1MaxPf = 2000;
+    design.c2MinPf = 10;
+    design.c2MaxPf = 1500;
+    const LoadSpec l = load(7.1, 20, -500);
+    const RowAnalysis row = analyzeRow(design, l);
+    ASSERT_TRUE(row.ok() && row.match && row.match->matched);
+    const SwrCurve c = swrOverFrequency(design, l, row.match->c1, row.match->c2);
+    ASSERT_TRUE(c.ok);
+    // The SWR at one frequency, as the curve reckons it: a curve of one point.
+    auto swrAt = [&](double f) {
+        LoadSpec at = l;
+        at.frequencyMhz = f;
+        return swrOverFrequency(design, at, row.match->c1, row.match->c2, 3, 0.0).points[1].swr;
+    };
+    for (const auto& [band, threshold] : {std::pair{c.at1_5, 1.5}, std::pair{c.at2, 2.0}}) {
+        SCOPED_TRACE(threshold);
+        ASSERT_TRUE(band.exists);
+        ASSERT_FALSE(band.openLow || band.openHigh);
+        const double hz = 1e-6;
+        double low = l.frequencyMhz, high = l.frequencyMhz;
+        while (swrAt(low - hz) <= threshold) low -= hz;
+        while (swrAt(high + hz) <= threshold) high += hz;
+        EXPECT_NEAR(band.lowMhz, low, 2 * hz);
+        EXPECT_NEAR(band.highMhz, high, 2 * hz);
+    }
+    EXPECT_LT(c.at1_5.kHz(), c.at2.kHz());
 }
 
 TEST(SwrCurve, NoBandWhereTheCentreIsNotWithin) {
