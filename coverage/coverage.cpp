@@ -5,15 +5,11 @@
 #include <limits>
 #include <memory>
 
-#include "coverage/parallel.h"
 #include "match/decision.h"
 #include "match/match.h"
 #include "network/network.h"
 
 namespace tuner {
-
-using coverage_detail::parallelChunks;
-using coverage_detail::ProgressReport;
 
 namespace {
 
@@ -72,12 +68,6 @@ const CoveragePoint* CoverageMap::nearest(Complex gamma) const {
     return p;
 }
 
-int workerCount(int requested) {
-    if (requested > 0) return requested;
-    const unsigned n = std::thread::hardware_concurrency();
-    return n == 0 ? 1 : static_cast<int>(std::min(n, 64u));
-}
-
 CoverageResult computeCoverage(const TunerDesign& design, double frequencyMhz, std::stop_token stop,
                                const CoverageProgress& progress, const CoverageOptions& options) {
     CoverageResult result;
@@ -96,27 +86,27 @@ CoverageResult computeCoverage(const TunerDesign& design, double frequencyMhz, s
     for (int w = 0; w < threads; ++w) states.push_back(std::make_unique<TCircuitState>(*base));
     // Every point is decided by the match decision with its own load: matched
     // exactly when the lowest SWR inside the ranges reaches the target.
-    const bool finished = parallelChunks(
-        static_cast<int>(map.points.size()), kChunk, threads, stop, report,
-        [&](int begin, int end, int worker) {
-            TCircuitState& state = *states[static_cast<std::size_t>(worker)];
-            for (int i = begin; i < end; ++i) {
-                CoveragePoint& p = map.points[static_cast<std::size_t>(i)];
-                state.antennaR = p.load.real();
-                state.antennaX = p.load.imag();
-                const TMatch m = lowestSwrSetting(state);
-                if (!reachesTarget(m, options.swrTarget)) continue;
-                p.matched = true;
-                p.c1 = m.c1;
-                p.c2 = m.c2;
-                p.swr = m.swr;
-                try {
-                    p.efficiencyPct = tunerStress(state, m.c1, m.c2).efficiencyRf;
-                } catch (const FloatError&) {
-                    p.efficiencyPct = 0.0;
-                }
-            }
-        });
+    const bool finished =
+        parallelChunks(static_cast<int>(map.points.size()), kChunk, threads, stop, report,
+                       [&](int begin, int end, int worker) {
+                           TCircuitState& state = *states[static_cast<std::size_t>(worker)];
+                           for (int i = begin; i < end; ++i) {
+                               CoveragePoint& p = map.points[static_cast<std::size_t>(i)];
+                               state.antennaR = p.load.real();
+                               state.antennaX = p.load.imag();
+                               const TMatch m = lowestSwrSetting(state);
+                               if (!reachesTarget(m, options.swrTarget)) continue;
+                               p.matched = true;
+                               p.c1 = m.c1;
+                               p.c2 = m.c2;
+                               p.swr = m.swr;
+                               try {
+                                   p.efficiencyPct = tunerStress(state, m.c1, m.c2).efficiencyRf;
+                               } catch (const FloatError&) {
+                                   p.efficiencyPct = 0.0;
+                               }
+                           }
+                       });
     if (!finished) {
         result.status = CoverageStatus::Cancelled;
         map.points.clear();

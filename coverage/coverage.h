@@ -15,6 +15,7 @@
 #include <stop_token>
 #include <vector>
 
+#include "common/parallel.h"
 #include "coverage/two_port.h"
 #include "model/design.h"
 
@@ -28,9 +29,9 @@ inline constexpr double gammaCoordinate(int k) {
 }
 
 struct CoveragePoint {
-    int ku = 0, kv = 0;  // grid indices of u and v
-    Complex gamma;       // u + jv
-    Complex load;        // ohm, 50 (1 + G) / (1 - G)
+    int ku = 0, kv = 0;          // grid indices of u and v
+    Complex gamma;               // u + jv
+    Complex load;                // ohm, 50 (1 + G) / (1 - G)
     bool matched = false;        // the lowest SWR reaches the target
     double c1 = 0.0, c2 = 0.0;   // F, C3 = C2: the setting of the lowest SWR; where matched
     double swr = 0.0;            // at (c1, c2) with this load; where matched
@@ -57,9 +58,8 @@ struct CoverageOptions {
     int threads = 0;                       // 0: one per processor
 };
 
-// Progress from 0 to 1. May be called from any of the worker threads, one call
-// at a time.
-using CoverageProgress = std::function<void(double)>;
+// Progress from 0 to 1, from any of the worker threads, one call at a time.
+using CoverageProgress = Progress;
 
 struct CoverageResult {
     CoverageStatus status = CoverageStatus::Failed;
@@ -72,8 +72,5 @@ struct CoverageResult {
 CoverageResult computeCoverage(const TunerDesign& design, double frequencyMhz,
                                std::stop_token stop = {}, const CoverageProgress& progress = {},
                                const CoverageOptions& options = {});
-
-// The number of worker threads for `requested` (0: one per processor).
-int workerCount(int requested);
 
 }  // namespace tuner

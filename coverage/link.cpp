@@ -5,15 +5,11 @@
 #include <limits>
 #include <memory>
 
-#include "coverage/parallel.h"
 #include "match/decision.h"
 #include "match/match.h"
 #include "network/network.h"
 
 namespace tuner {
-
-using coverage_detail::parallelChunks;
-using coverage_detail::ProgressReport;
 
 namespace {
 

@@ -46,9 +46,9 @@ struct LinkSuggestion {
 
 // For every load, every n4 from kFirstLinkTurns to kLastLinkTurns (the rest of
 // the design as it is): the setting of the lowest SWR (the match decision)
-// and whether it reaches options.swrTarget. Then the n4 that matches the most rows, ties broken by the mean
-// efficiency over those rows. Runs on options.threads threads; stops early,
-// with Cancelled, once `stop` is requested.
+// and whether it reaches options.swrTarget. Then the n4 that matches the most rows, ties broken by
+// the mean efficiency over those rows. Runs on options.threads threads; stops early, with
+// Cancelled, once `stop` is requested.
 LinkSuggestion suggestLinkTurns(const TunerDesign& design, const std::vector<LinkLoad>& loads,
                                 std::stop_token stop = {}, const CoverageProgress& progress = {},
                                 const CoverageOptions& options = {});

@@ -80,8 +80,7 @@ SwrCurve swrOverFrequency(const TunerDesign& design, const LoadSpec& load, doubl
     SwrCurve curve;
     if (points < 3) points = 3;
     if (points % 2 == 0) ++points;
-    TunerDesign d = design;
-    applyTies(d);
+    TunerDesign d = designForRow(design, load);
     auto state = std::make_unique<TCircuitState>();
     try {
         loadGeometry(*state, d);

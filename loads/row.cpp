@@ -63,7 +63,7 @@ RangeLimit limitOf(const TCircuitState& state, const TMatch& match) {
 
 RowAnalysis analyzeRow(const TunerDesign& design, const LoadSpec& load) {
     RowAnalysis row;
-    if (!usableLoad(load)) {
+    if (!usableLoad(load) || !tapsFitWinding(design, load)) {
         row.error = RowError::BadLoad;
         return row;
     }
@@ -81,8 +81,8 @@ RowAnalysis analyzeRow(const TunerDesign& design, const LoadSpec& load) {
         }
         row.line = lineLoss(*load.line, load.frequencyMhz, antenna);
     }
-    const TunerAnalysis a =
-        analyze(design, {load.frequencyMhz, row.atTuner.real(), row.atTuner.imag()});
+    const TunerAnalysis a = analyze(designForRow(design, load),
+                                    {load.frequencyMhz, row.atTuner.real(), row.atTuner.imag()});
     if (!a.complete()) {
         row.error = RowError::Analysis;
         row.floatError = a.error;

@@ -23,7 +23,8 @@ namespace tuner {
 // Why a row has no figures.
 enum class RowError {
     None,
-    BadLoad,             // frequency not above zero, or a value not finite
+    BadLoad,             // frequency not above zero, a value not finite, or a switch
+                         // position with more turns than the winding
     BadLine,             // Z0, velocity factor or length not usable
     ImpedanceNotFinite,  // the line turns the load into an open circuit
     Analysis,            // a step of the analysis failed (floatError says how)
@@ -56,9 +57,9 @@ struct RowAnalysis {
     bool ok() const { return error == RowError::None; }
 };
 
-// The design analysed for the row's frequency and the impedance at the
-// tuner's end of its line (the antenna's own where it has none): one
-// analyze() with that override. Never throws.
+// The design as the row's switch position sets it (designForRow), analysed
+// for the row's frequency and the impedance at the tuner's end of its line
+// (the antenna's own where it has none): one analyze() with that override. Never throws.
 RowAnalysis analyzeRow(const TunerDesign& design, const LoadSpec& load);
 
 // The bounds the setting of an analysis lies on (see RangeLimit).

@@ -50,8 +50,8 @@ constexpr int kEvenCandidates = 32;
 
 struct Candidate {
     double t = 0.0;
-    double x = 0.0;           // the reactance of C1 chosen
-    double g = kInf;          // squared reflection by the rational forms
+    double x = 0.0;   // the reactance of C1 chosen
+    double g = kInf;  // squared reflection by the rational forms
 };
 
 struct Rational {
@@ -116,8 +116,10 @@ struct Best {
 TMatch lowestSwrSetting(const TCircuitState& state) {
     TMatch none;
     const double w = state.omega;
-    const double c1Lo = std::min(state.c1Min, state.c1Max), c1Hi = std::max(state.c1Min, state.c1Max);
-    const double c2Lo = std::min(state.c2Min, state.c2Max), c2Hi = std::max(state.c2Min, state.c2Max);
+    const double c1Lo = std::min(state.c1Min, state.c1Max),
+                 c1Hi = std::max(state.c1Min, state.c1Max);
+    const double c2Lo = std::min(state.c2Min, state.c2Max),
+                 c2Hi = std::max(state.c2Min, state.c2Max);
     const double big = std::numeric_limits<double>::max();
     if (!(w > 0.0 && w <= big && c1Lo > 0.0 && c1Hi <= big && c2Lo > 0.0 && c2Hi <= big))
         return none;

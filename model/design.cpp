@@ -14,6 +14,35 @@ void applyTies(TunerDesign& design) {
     design.coils[3].lengthMm = design.coils[2].lengthMm;
 }
 
+const std::string& antennaOf(const LoadSpec& load) {
+    return load.antenna.empty() ? load.name : load.antenna;
+}
+
+TunerDesign designForRow(const TunerDesign& design, const LoadSpec& load) {
+    TunerDesign d = design;
+    if (load.turns) {
+        for (std::size_t k = 0; k < d.coils.size(); ++k) {
+            const double winding = design.coils[k].turns;
+            const double inCircuit = (*load.turns)[k];
+            if (inCircuit == winding) continue;
+            d.coils[k].turns = inCircuit;
+            if (winding != 0.0)
+                d.coils[k].lengthMm = design.coils[k].lengthMm * inCircuit / winding;
+        }
+    }
+    applyTies(d);
+    return d;
+}
+
+bool tapsFitWinding(const TunerDesign& design, const LoadSpec& load) {
+    if (!load.turns) return true;
+    for (std::size_t k = 0; k < design.coils.size(); ++k) {
+        const double t = (*load.turns)[k];
+        if (!std::isfinite(t) || t < 0.0 || t > design.coils[k].turns) return false;
+    }
+    return true;
+}
+
 TunerDesign defaultDesign() {
     TunerDesign d;
     const double turns[5] = {4, 3, 7, 4, 0};

@@ -51,6 +51,12 @@ struct LoadSpec {
     double frequencyMhz = 0.0;
     double antennaR = 0.0, antennaX = 0.0;  // ohm, at the antenna
     std::optional<FeedLine> line;
+    // The antenna the row belongs to (rows of one antenna are one antenna:
+    // it is matched when all of them are); empty: the row's name.
+    std::string antenna{};
+    // The band switch's position for the row: the turns of L1 .. L5 in
+    // circuit, each at most the winding's; none: the winding itself.
+    std::optional<std::array<double, 5>> turns{};
 
     friend bool operator==(const LoadSpec&, const LoadSpec&) = default;
 };
@@ -87,6 +93,21 @@ struct DesignDocument {
 // The window's ties: L2 and L3 are sections of L1's winding and take its
 // diameter; the link L4 takes L3's length.
 void applyTies(TunerDesign& design);
+
+// The antenna a row belongs to: its `antenna`, else its name.
+const std::string& antennaOf(const LoadSpec& load);
+
+// The tuner as the band switch sets it for a row: each coil at the row's
+// turns, its length following at the winding's pitch (length x row turns /
+// winding turns; a coil at its winding's turns keeps its length exactly),
+// the ties applied (L4 keeps L3's length). The turns out of circuit are
+// ignored, the usual approximation of a tapped coil. Without `turns`, the
+// design with its ties.
+TunerDesign designForRow(const TunerDesign& design, const LoadSpec& load);
+
+// Whether a row's switch position fits its winding: every coil's turns
+// finite, not below zero and not above the winding's.
+bool tapsFitWinding(const TunerDesign& design, const LoadSpec& load);
 
 // The design the window's default entries show.
 TunerDesign defaultDesign();

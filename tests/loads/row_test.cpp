@@ -141,10 +141,12 @@ TEST(RangeLimit, NamesTheBoundTheBestSettingLiesOn) {
         const char* want;
     };
     const Case cases[] = {
-        {50e-12, 100e-12, false, "c1_min"}, {1000e-12, 100e-12, false, "c1_max"},
-        {400e-12, 25e-12, false, "c2_min"}, {1000e-12, 320e-12, false, "c1_max+c2_max"},
-        {400e-12, 100e-12, false, ""},  // a best point inside: no bound stops it
-        {50e-12, 320e-12, true, ""},    // a match on a bound is no limit
+        {50e-12, 100e-12, false, "c1_min"},
+        {1000e-12, 100e-12, false, "c1_max"},
+        {400e-12, 25e-12, false, "c2_min"},
+        {1000e-12, 320e-12, false, "c1_max+c2_max"},
+        {400e-12, 100e-12, false, ""},             // a best point inside: no bound stops it
+        {50e-12, 320e-12, true, "c1_min+c2_max"},  // on the bounds, matched or not
     };
     for (const Case& c : cases) {
         TMatch m;
@@ -161,6 +163,29 @@ TEST(RangeLimit, NamesTheBoundTheBestSettingLiesOn) {
     m.c2 = 100e-12;
     m.solved = true;
     EXPECT_EQ(limitText(limitOf(*state, m)), "");
+}
+
+// A bound is shown as what stops the search only where the setting misses
+// the SWR target.
+TEST(RangeLimit, ShownOnlyWhereTheTargetIsMissed) {
+    RowAnalysis row;
+    row.match = TMatch{};
+    row.match->solved = true;
+    row.limit.c1Min = true;
+    struct Case {
+        double swr, target;
+        const char* want;
+    } cases[] = {{1.2, 1.5, ""},
+                 {1.5, 1.5, ""},
+                 {1.6, 1.5, "c1_min"},
+                 {1.02, 1.01, "c1_min"},
+                 {2.5, 3.0, ""}};
+    for (const Case& c : cases) {
+        row.match->swr = c.swr;
+        const RowFigures f = figuresAt(row, 100.0, {}, c.target);
+        EXPECT_EQ(limitText(f.limit), c.want) << c.swr << " against " << c.target;
+        EXPECT_EQ(f.matched, c.swr <= c.target);
+    }
 }
 
 TEST(RangeLimit, ANarrowRangeStopsTheSearchOfARealDesign) {

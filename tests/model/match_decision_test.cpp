@@ -55,7 +55,8 @@ TEST(Polynomial, CriticalPointsHoldEveryZeroInTheInterval) {
         {"at both ends", fromRoots({0.0, 1.0}), {0.0, 1.0}},
         {"double root (touches zero)", fromRoots({0.3, 0.3, 0.7}), {0.3, 0.7}},
         {"close pair", fromRoots({0.4, 0.4 + 1e-9, 2.0}), {0.4}},
-        {"degree eight", fromRoots({0.05, 0.15, 0.25, 0.35, 0.55, 0.65, 0.8, 0.95}, 1e-6),
+        {"degree eight",
+         fromRoots({0.05, 0.15, 0.25, 0.35, 0.55, 0.65, 0.8, 0.95}, 1e-6),
          {0.05, 0.15, 0.25, 0.35, 0.55, 0.65, 0.8, 0.95}},
         {"roots outside only", fromRoots({-1.0, 1.5}), {}},
         {"huge scale", fromRoots({0.125, 0.6}, 1e250), {0.125, 0.6}},
@@ -146,7 +147,9 @@ TEST(InputPolynomials, GiveTheNetworksInputImpedanceEverywhere) {
             const double c2 = 1.0 / (w * (y0 + t * (y1 - y0)));
             InputQuantities q{};
             if (!trySolveSetting(*s, c1, c2, q)) continue;
-            auto eval = [t](const std::array<Complex, 3>& c) { return c[0] + t * (c[1] + t * c[2]); };
+            auto eval = [t](const std::array<Complex, 3>& c) {
+                return c[0] + t * (c[1] + t * c[2]);
+            };
             const Complex z = eval(ip.n) / eval(ip.d) - Complex(0.0, 1.0 / (w * c1));
             EXPECT_NEAR(z.real(), q.reZ, 1e-7 * std::abs(Complex(q.reZ, q.imZ)) + 1e-9);
             EXPECT_NEAR(z.imag(), q.imZ, 1e-7 * std::abs(Complex(q.reZ, q.imZ)) + 1e-9);
@@ -172,7 +175,7 @@ TEST(MatchDecision, NeverWorseThanADenseSearchOfTheRectangle) {
         if (!std::isfinite(reference)) continue;
         ASSERT_TRUE(m.solved) << k;
         EXPECT_LE(m.swr, reference * (1.0 + 1e-6)) << "case " << k << ": " << describe(p.design)
-                                                    << " load " << s->antennaR << " " << s->antennaX;
+                                                   << " load " << s->antennaR << " " << s->antennaX;
         // The setting lies inside the closed ranges and its SWR is the network's.
         EXPECT_GE(m.c1, std::min(s->c1Min, s->c1Max));
         EXPECT_LE(m.c1, std::max(s->c1Min, s->c1Max));
@@ -190,9 +193,11 @@ struct Placement {
 
 TEST(MatchDecision, FindsTheMatchOfAChosenSettingInsideOnEdgesAndInCorners) {
     const Placement placements[] = {
-        {"inside", 0.37, 0.61},  {"C1 low edge", 0.0, 0.45},  {"C1 high edge", 1.0, 0.3},
-        {"C2 low edge", 0.7, 0.0}, {"C2 high edge", 0.2, 1.0}, {"corner low low", 0.0, 0.0},
-        {"corner high high", 1.0, 1.0}, {"corner low high", 0.0, 1.0}, {"corner high low", 1.0, 0.0},
+        {"inside", 0.37, 0.61},         {"C1 low edge", 0.0, 0.45},
+        {"C1 high edge", 1.0, 0.3},     {"C2 low edge", 0.7, 0.0},
+        {"C2 high edge", 0.2, 1.0},     {"corner low low", 0.0, 0.0},
+        {"corner high high", 1.0, 1.0}, {"corner low high", 0.0, 1.0},
+        {"corner high low", 1.0, 0.0},
     };
     Random random(77);
     int matched = 0;
@@ -208,8 +213,8 @@ TEST(MatchDecision, FindsTheMatchOfAChosenSettingInsideOnEdgesAndInCorners) {
             ASSERT_LT(swrAt(*s, c1, c2), 1.0001) << at.name;
             const TMatch m = lowestSwrSetting(*s);
             ASSERT_TRUE(m.solved);
-            EXPECT_LT(m.swr, 1.001) << at.name << " in case " << k << ": " << describe(p.design)
-                                    << " load " << *zl;
+            EXPECT_LT(m.swr, 1.001)
+                << at.name << " in case " << k << ": " << describe(p.design) << " load " << *zl;
             ++matched;
         }
     }
@@ -288,11 +293,27 @@ TEST(MatchDecision, MatchesWhereTheSweepsSearchGaveUp) {
         double frequency, c1lo, c1hi, c2lo, c2hi, loadR, loadX;
     } cases[] = {
         {"a 7 MHz design at 11.186 MHz",
-         {7, 14, 14, 7, 7}, {88.2, 88.2, 88.2, 112.33, 18.64}, {23.45, 5.9, 12.27, 12.27, 58.76},
-         11.186, 23.59, 1131.07, 14.46, 1296.52, 14.936, 1741.369},
+         {7, 14, 14, 7, 7},
+         {88.2, 88.2, 88.2, 112.33, 18.64},
+         {23.45, 5.9, 12.27, 12.27, 58.76},
+         11.186,
+         23.59,
+         1131.07,
+         14.46,
+         1296.52,
+         14.936,
+         1741.369},
         {"a 17 MHz design and its own antenna",
-         {13, 8, 18, 3, 9}, {33.2, 33.2, 33.2, 42.82, 19.44}, {52.62, 40.93, 21.2, 21.2, 5.17},
-         17.03, 19.63, 1138.53, 24.84, 848.38, 28.7, -215.11},
+         {13, 8, 18, 3, 9},
+         {33.2, 33.2, 33.2, 42.82, 19.44},
+         {52.62, 40.93, 21.2, 21.2, 5.17},
+         17.03,
+         19.63,
+         1138.53,
+         24.84,
+         848.38,
+         28.7,
+         -215.11},
     };
     for (const auto& c : cases) {
         TunerDesign d;

@@ -1,23 +1,34 @@
 #pragma once
-// Private to coverage/: work split over threads, in chunks handed out in
-// order, with progress and early stopping.
+// Work split over threads, in chunks handed out in order, with progress and
+// early stopping: what every background analysis (the coverage map, the link
+// suggestion, the design search) runs on.
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <stop_token>
 #include <thread>
 #include <vector>
 
-#include "coverage/coverage.h"
+namespace tuner {
 
-namespace tuner::coverage_detail {
+// Progress from 0 to 1. May be called from any of the worker threads, one call
+// at a time.
+using Progress = std::function<void(double)>;
+
+// The number of worker threads for `requested` (0: one per processor).
+inline int workerCount(int requested) {
+    if (requested > 0) return requested;
+    const unsigned n = std::thread::hardware_concurrency();
+    return n == 0 ? 1 : static_cast<int>(std::min(n, 64u));
+}
 
 // Progress of several phases, each a share of the whole, reported from any
 // thread one call at a time and only when it moved by a percent or more.
 class ProgressReport {
   public:
-    explicit ProgressReport(const CoverageProgress& callback) : callback_(callback) {}
+    explicit ProgressReport(const Progress& callback) : callback_(callback) {}
 
     void phase(double from, double to) {
         from_ = from;
@@ -41,7 +52,7 @@ class ProgressReport {
     }
 
   private:
-    const CoverageProgress& callback_;
+    const Progress& callback_;
     std::mutex mutex_;
     double from_ = 0.0, to_ = 1.0;
     double last_ = -1.0;
@@ -75,4 +86,4 @@ bool parallelChunks(int count, int chunk, int threads, const std::stop_token& st
     return !stop.stop_requested();
 }
 
-}  // namespace tuner::coverage_detail
+}  // namespace tuner
