@@ -39,18 +39,23 @@ QString bandText(const Bandwidth& b, const QString& threshold) {
 
 AxisTicks niceTicks(double lo, double hi, int maxTicks) {
     AxisTicks t;
-    if (!std::isfinite(lo) || !std::isfinite(hi) || !(hi > lo) || maxTicks < 1) return t;
+    if (!std::isfinite(lo) || !std::isfinite(hi) || !(hi > lo) || !std::isfinite(hi - lo) ||
+        maxTicks < 1)
+        return t;
     // From a step somewhat below the range's share per tick upwards: the
     // first of 1, 2, 5 x 10^e that gives few enough ticks.
-    int e = static_cast<int>(std::floor(std::log10((hi - lo) / maxTicks))) - 1;
-    for (;; ++e) {
+    const double share = std::floor(std::log10((hi - lo) / maxTicks));
+    for (int e = std::isfinite(share) ? static_cast<int>(share) - 1 : -330; e <= 308; ++e) {
         for (const int m : {1, 2, 5}) {
             // k * m * 10^e, formed so that 7.05 is the double nearest 7.05.
             const double scale = std::pow(10.0, std::abs(e));
             const auto value = [&](double k) { return e < 0 ? k * m / scale : k * m * scale; };
             const double step = value(1.0);
+            if (!(step > 0.0) || !std::isfinite(step)) continue;
             const double first = std::ceil(lo / step - 1e-9);
             const double last = std::floor(hi / step + 1e-9);
+            // A step too fine to count in doubles, or too many ticks: a larger one.
+            if (!(std::fabs(first) < 0x1p52) || !(std::fabs(last) < 0x1p52)) continue;
             if (last - first + 1.0 > maxTicks) continue;
             t.step = step;
             t.decimals = std::max(0, -e);
@@ -58,6 +63,7 @@ AxisTicks niceTicks(double lo, double hi, int maxTicks) {
             return t;
         }
     }
+    return t;
 }
 
 SwrChart::SwrChart(QWidget* parent) : QWidget(parent), span_(new QComboBox(this)) {

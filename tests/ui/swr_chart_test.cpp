@@ -56,6 +56,16 @@ TEST(NiceTicks, TheSmallestRoundStepThatGivesFewEnoughTicks) {
         {0.0, inf, 5, 0.0, {}, 0},
         {0.0, 1.0, 0, 0.0, {}, 0},
     };
+    // Ranges far from the axis's usual ones end too, with ticks inside.
+    for (const auto& [lo, hi] : {std::pair{1e300, 1e300 * (1 + 1e-15)}, std::pair{-1e308, 1e307},
+                                 std::pair{0.0, 1e-320}, std::pair{1e-300, 3e-300}}) {
+        const AxisTicks got = niceTicks(lo, hi, 6);
+        EXPECT_LE(got.values.size(), 6u) << lo << " .. " << hi;
+        for (const double v : got.values) {
+            EXPECT_GE(v, lo);
+            EXPECT_LE(v, hi);
+        }
+    }
     for (const TicksCase& t : cases) {
         const AxisTicks got = niceTicks(t.lo, t.hi, t.maxTicks);
         EXPECT_DOUBLE_EQ(got.step, t.step) << t.lo << " .. " << t.hi << " / " << t.maxTicks;
