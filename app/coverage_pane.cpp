@@ -1,13 +1,16 @@
 #include "app/coverage_pane.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/smith_chart.h"
-#include "coverage/coverage_csv.h"
+#include "common/fp.h"
 
 namespace tuner {
 
@@ -18,6 +21,28 @@ bool sameFrequency(double a, double b) {
     return std::fabs(a - b) <= 5e-4 + 1e-9 * std::fabs(b);
 }
 
+QString stepName(AnalysisStep step) {
+    switch (step) {
+        case AnalysisStep::Geometry:
+            return CoveragePane::tr("geometria");
+        case AnalysisStep::SelfInductances:
+            return CoveragePane::tr("inductantele proprii");
+        case AnalysisStep::MutualInductances:
+            return CoveragePane::tr("inductantele mutuale");
+        case AnalysisStep::OperatingPoint:
+            return CoveragePane::tr("punctul de functionare");
+        case AnalysisStep::WindingResistances:
+            return CoveragePane::tr("rezistentele infasurarilor");
+        case AnalysisStep::Sweep:
+            return CoveragePane::tr("baleierea");
+        case AnalysisStep::Match:
+            return CoveragePane::tr("adaptarea");
+        case AnalysisStep::Done:
+            break;
+    }
+    return CoveragePane::tr("analiza");
+}
+
 }  // namespace
 
 CoveragePane::CoveragePane(QWidget* parent)
@@ -25,17 +50,23 @@ CoveragePane::CoveragePane(QWidget* parent)
       design_(defaultDesign()),
       frequencyMhz_(design_.frequencyMhz),
       heading_(new QLabel(this)),
-      progress_(new QProgressBar(this)),
       chart_(new SmithChart(this)),
       job_(this) {
     auto* layout = new QVBoxLayout(this);
     heading_->setWordWrap(true);
+    heading_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Two lines whatever it says, so that the chart keeps its place.
+    heading_->setMinimumHeight(2 * heading_->fontMetrics().lineSpacing() + 2);
+    layout->addWidget(heading_);
+    layout->addWidget(chart_, 1);
+    // Over the chart, not in the layout: it comes and goes without moving it.
+    progress_ = new QProgressBar(chart_);
+    progress_->setObjectName(QStringLiteral("coverageProgress"));
     progress_->setRange(0, 100);
     progress_->setTextVisible(true);
-    layout->addWidget(heading_);
-    layout->addWidget(progress_);
-    layout->addWidget(chart_, 1);
-    recompute();
+    progress_->setVisible(false);
+    chart_->installEventFilter(this);
+    // The first map is owed until the pane shows.
 }
 
 CoveragePane::~CoveragePane() {
@@ -73,22 +104,72 @@ void CoveragePane::showLoadPoints() {
     chart_->setLoadPoints(std::move(marked));
 }
 
+void CoveragePane::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // On the next pass: inputs given in the same pass (as a tab comes to
+    // show) start one computation, not two.
+    if (pending_) QMetaObject::invokeMethod(this, &CoveragePane::startIfOwed, Qt::QueuedConnection);
+}
+
+void CoveragePane::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // A minimised window goes on; a hidden tab waits till it shows again.
+    if (event->spontaneous() || !job_.running()) return;
+    job_.cancel();
+    progress_->setVisible(false);
+    pending_ = true;
+}
+
+void CoveragePane::startIfOwed() {
+    if (pending_ && isVisible()) recompute();
+}
+
+bool CoveragePane::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == chart_ && event->type() == QEvent::Resize) placeProgress();
+    return QWidget::eventFilter(watched, event);
+}
+
+void CoveragePane::placeProgress() {
+    // Over the legend, which describes the map being replaced: the circle
+    // and the loads marked on it stay in view.
+    const QRectF legend = chart_->legendRect();
+    const int width = static_cast<int>(std::clamp(legend.width(), 60.0, 340.0));
+    progress_->setGeometry(static_cast<int>(legend.left()), static_cast<int>(legend.top()), width,
+                           progress_->sizeHint().height());
+}
+
 void CoveragePane::recompute() {
     showLoadPoints();
     const QString f = QString::number(frequencyMhz_, 'g', 7);
     if (!std::isfinite(frequencyMhz_) || !(frequencyMhz_ > 0.0)) {
         job_.cancel();
+        pending_ = false;
         map_.reset();
         chart_->setMap(nullptr);
+        chart_->setOutOfDate(false);
         progress_->setVisible(false);
+        heading_->setEnabled(true);
         heading_->setText(
             tr("Frecventa %1 MHz nu este valida: harta cere o frecventa peste 0.").arg(f));
         emit mapReady();
         return;
     }
-    heading_->setText(tr("Se calculeaza harta la %1 MHz...").arg(f));
+    // The map shown no longer describes the inputs.
+    chart_->setOutOfDate(true);
+    heading_->setEnabled(map_ == nullptr);
+    if (!isVisible()) {
+        job_.cancel();
+        progress_->setVisible(false);
+        pending_ = true;
+        return;
+    }
+    pending_ = false;
+    if (map_ == nullptr) heading_->setText(tr("Se calculeaza harta la %1 MHz...").arg(f));
+    progress_->setFormat(tr("Harta la %1 MHz: %p %").arg(f));
     progress_->setValue(0);
+    placeProgress();
     progress_->setVisible(true);
+    progress_->raise();
     const TunerDesign design = design_;
     const double frequency = frequencyMhz_;
     job_.start(
@@ -102,14 +183,20 @@ void CoveragePane::recompute() {
 void CoveragePane::showResult(CoverageResult result) {
     job_.finished();
     progress_->setVisible(false);
+    chart_->setOutOfDate(false);
+    heading_->setEnabled(true);
     const QString f = QString::number(frequencyMhz_, 'g', 7);
     if (result.status != CoverageStatus::Done) {
         map_.reset();
         chart_->setMap(nullptr);
-        const std::string why =
-            result.failure ? coverageFailureText(*result.failure, frequencyMhz_) : std::string();
-        heading_->setText(
-            tr("Harta nu poate fi calculata la %1 MHz: %2").arg(f, QString::fromStdString(why)));
+        if (result.failure)
+            heading_->setText(
+                tr("Harta nu poate fi calculata la %1 MHz: proiectul nu se poate analiza (%2): "
+                   "%3")
+                    .arg(f, stepName(result.failure->step),
+                         QString::fromLatin1(FloatError(result.failure->error).what())));
+        else
+            heading_->setText(tr("Harta nu poate fi calculata la %1 MHz.").arg(f));
         emit mapReady();
         return;
     }

@@ -1,8 +1,12 @@
 #pragma once
 // The coverage pane: the Smith chart of the loads a design matches at one
-// frequency, recomputed on a worker thread whenever the design, the frequency
-// or the load points change, with its progress; a newer change stops the
-// older computation.
+// frequency, recomputed on a worker thread whenever the design or the
+// frequency changes, with its progress; a newer change stops the older
+// computation. It computes only while it shows: inputs that change while it
+// is hidden (and the first ones) are mapped when it shows again, and a
+// computation under way when it hides is stopped and taken up again then.
+// While a new map is sought the old one stays, greyed, with the progress over
+// its legend; the chart keeps its place.
 //
 // Its inputs are plain values: the tuner, the frequency and the loads (each
 // with its own frequency; those at the pane's frequency are marked).
@@ -48,22 +52,35 @@ class CoveragePane : public QWidget {
     double frequency() const { return frequencyMhz_; }
     // The newest complete map, or null (none yet, or the design failed).
     std::shared_ptr<const CoverageMap> map() const { return map_; }
+    // A map is being computed.
     bool busy() const { return job_.running(); }
+    // The inputs changed since the map shown was made: it is greyed while a
+    // new one is computed, or owed until the pane shows.
+    bool outOfDate() const { return pending_ || job_.running(); }
     SmithChart* chart() const { return chart_; }
+    QProgressBar* progress() const { return progress_; }
 
   signals:
     // A new map is shown (or the design cannot give one: map() is null).
     void mapReady();
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void recompute();
+    void startIfOwed();
     void showResult(CoverageResult result);
     void showLoadPoints();
+    void placeProgress();
 
     TunerDesign design_;
     double frequencyMhz_ = 0.0;
     std::vector<CoverageLoadPoint> loads_;
     std::shared_ptr<const CoverageMap> map_;
+    bool pending_ = true;  // a map of the present inputs is owed
 
     QLabel* heading_;
     QProgressBar* progress_;

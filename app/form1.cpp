@@ -112,8 +112,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
     // Not children of the window, whose children are its designed controls.
     plotMenu_ = std::make_unique<QMenu>();
     windowMenu_ = std::make_unique<QMenu>();
-    copyTableAction_ = new QAction(QStringLiteral("Copiaza tabelul valorilor"), this);
-    copyImageAction_ = new QAction(QStringLiteral("Copiaza imaginea graficului"), this);
+    // Beyond the designed window: in English where the system is.
+    copyTableAction_ = new QAction(tr("Copiaza tabelul valorilor"), this);
+    copyImageAction_ = new QAction(tr("Copiaza imaginea graficului"), this);
     connect(copyTableAction_, &QAction::triggered, this, &TForm1::copyPlotTable);
     connect(copyImageAction_, &QAction::triggered, this, &TForm1::copyPlotImage);
 

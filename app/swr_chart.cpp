@@ -1,8 +1,10 @@
 #include "app/swr_chart.h"
 
+#include <QComboBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -11,25 +13,75 @@ namespace tuner {
 namespace {
 
 constexpr double kSwrTop = 4.0;  // the axis ends here; a higher SWR runs along the top
-constexpr int kLeft = 46, kRight = 12, kTop = 26, kBottom = 62;
+constexpr int kLeft = 46, kRight = 12;
+constexpr double kDefaultSpanPct = 10.0;
 
 QString number(double v, int decimals) {
     return QString::number(v, 'f', decimals);
 }
 
-QString bandText(const Bandwidth& b) {
-    if (!b.exists) return SwrChart::tr("nu");
-    const bool open = b.openLow || b.openHigh;
-    return (open ? QStringLiteral("> ") : QString()) + number(b.kHz(), 1) +
-           SwrChart::tr(" kHz (%1 .. %2 MHz)").arg(number(b.lowMhz, 4), number(b.highMhz, 4));
+// One whole clause per case, so that each reads as one sentence in every
+// language.
+QString bandText(const Bandwidth& b, const QString& threshold) {
+    if (!b.exists)
+        return SwrChart::tr("Banda cu SWR <= %1: niciuna (SWR peste %1 la frecventa randului)")
+            .arg(threshold);
+    const QString kHz = number(b.kHz(), 1), lo = number(b.lowMhz, 4), hi = number(b.highMhz, 4);
+    if (b.openLow || b.openHigh)
+        return SwrChart::tr(
+                   "Banda cu SWR <= %1: peste %2 kHz (%3 .. %4 MHz, mai larga decat "
+                   "curba calculata)")
+            .arg(threshold, kHz, lo, hi);
+    return SwrChart::tr("Banda cu SWR <= %1: %2 kHz (%3 .. %4 MHz)").arg(threshold, kHz, lo, hi);
 }
 
 }  // namespace
 
-SwrChart::SwrChart(QWidget* parent) : QWidget(parent) {
+AxisTicks niceTicks(double lo, double hi, int maxTicks) {
+    AxisTicks t;
+    if (!std::isfinite(lo) || !std::isfinite(hi) || !(hi > lo) || !std::isfinite(hi - lo) ||
+        maxTicks < 1)
+        return t;
+    // From a step somewhat below the range's share per tick upwards: the
+    // first of 1, 2, 5 x 10^e that gives few enough ticks.
+    const double share = std::floor(std::log10((hi - lo) / maxTicks));
+    for (int e = std::isfinite(share) ? static_cast<int>(share) - 1 : -330; e <= 308; ++e) {
+        for (const int m : {1, 2, 5}) {
+            // k * m * 10^e, formed so that 7.05 is the double nearest 7.05.
+            const double scale = std::pow(10.0, std::abs(e));
+            const auto value = [&](double k) { return e < 0 ? k * m / scale : k * m * scale; };
+            const double step = value(1.0);
+            if (!(step > 0.0) || !std::isfinite(step)) continue;
+            const double first = std::ceil(lo / step - 1e-9);
+            const double last = std::floor(hi / step + 1e-9);
+            // A step too fine to count in doubles, or too many ticks: a larger one.
+            if (!(std::fabs(first) < 0x1p52) || !(std::fabs(last) < 0x1p52)) continue;
+            if (last - first + 1.0 > maxTicks) continue;
+            t.step = step;
+            t.decimals = std::max(0, -e);
+            for (double k = first; k <= last; k += 1.0) t.values.push_back(value(k));
+            return t;
+        }
+    }
+    return t;
+}
+
+SwrChart::SwrChart(QWidget* parent) : QWidget(parent), span_(new QComboBox(this)) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     emptyText_ = tr("Alegeti un rand cu cifre");
+    span_->setObjectName(QStringLiteral("swrSpan"));
+    for (const double pct : kSpansPct) span_->addItem(tr("±%1 %").arg(pct), pct);
+    span_->setCurrentIndex(span_->findData(kDefaultSpanPct));
+    span_->setToolTip(
+        tr("Domeniul aratat in jurul frecventei randului; rotita mouse-ului peste grafic il "
+           "schimba si ea"));
+    span_->setFocusPolicy(Qt::NoFocus);
+    connect(span_, &QComboBox::currentIndexChanged, this, [this] {
+        project();
+        update();
+    });
+    top_ = span_->sizeHint().height() + 10;
 }
 
 void SwrChart::setCurve(const SwrCurve& curve, const QString& rowName, bool throughLine) {
@@ -45,25 +97,35 @@ void SwrChart::clear(const QString& why) {
     curve_ = SwrCurve{};
     title_.clear();
     emptyText_ = why;
-    projected_.clear();
+    project();
     update();
+}
+
+void SwrChart::setSpanPercent(double percent) {
+    const int k = span_->findData(percent);
+    if (k >= 0) span_->setCurrentIndex(k);
+}
+
+double SwrChart::spanPercent() const {
+    return span_->currentData().toDouble();
 }
 
 QString SwrChart::bandwidthText() const {
     if (!curve_.ok || curve_.points.empty()) return {};
-    return tr("Banda SWR <= 1.5: %1;  SWR <= 2: %2")
-        .arg(bandText(curve_.at1_5), bandText(curve_.at2));
+    return bandText(curve_.at1_5, QStringLiteral("1.5")) + QLatin1Char('\n') +
+           bandText(curve_.at2, QStringLiteral("2"));
 }
 
 QRectF SwrChart::plotArea() const {
-    return QRectF(kLeft, kTop, std::max(10, width() - kLeft - kRight),
-                  std::max(10, height() - kTop - kBottom));
+    // Under the plot: the ticks' values, the axis's name and the two bands.
+    const int bottom = 4 * fontMetrics().lineSpacing() + 12;
+    return QRectF(kLeft, top_, std::max(10, width() - kLeft - kRight),
+                  std::max(10, height() - top_ - bottom));
 }
 
 double SwrChart::xOf(double f) const {
     const QRectF a = plotArea();
-    const double lo = curve_.points.front().frequencyMhz, hi = curve_.points.back().frequencyMhz;
-    return a.left() + (f - lo) / (hi - lo) * a.width();
+    return a.left() + (f - lowMhz_) / (highMhz_ - lowMhz_) * a.width();
 }
 
 double SwrChart::yOf(double swr) const {
@@ -73,23 +135,77 @@ double SwrChart::yOf(double swr) const {
 }
 
 void SwrChart::project() {
-    projected_.resize(static_cast<int>(curve_.points.size()));
-    if (curve_.points.size() < 2) return;
-    for (std::size_t k = 0; k < curve_.points.size(); ++k)
-        projected_[static_cast<int>(k)] =
-            QPointF(xOf(curve_.points[k].frequencyMhz), yOf(curve_.points[k].swr));
+    projected_.clear();
+    ticks_ = AxisTicks{};
+    lowMhz_ = highMhz_ = 0.0;
+    const std::vector<SwrPoint>& pts = curve_.points;
+    if (pts.size() < 2) return;
+    // The row's frequency +- the span, within what was computed.
+    const double centre = pts[pts.size() / 2].frequencyMhz;
+    const double span = centre * spanPercent() / 100.0;
+    lowMhz_ = std::max(centre - span, pts.front().frequencyMhz);
+    highMhz_ = std::min(centre + span, pts.back().frequencyMhz);
+    if (!(highMhz_ > lowMhz_)) {
+        lowMhz_ = pts.front().frequencyMhz;
+        highMhz_ = pts.back().frequencyMhz;
+    }
+    if (!(highMhz_ > lowMhz_)) return;
+    // Room for a label of the axis's width every so often.
+    const QFontMetricsF fm(font());
+    const double label = fm.horizontalAdvance(number(highMhz_, 3)) + 28.0;
+    ticks_ =
+        niceTicks(lowMhz_, highMhz_, std::max(2, static_cast<int>(plotArea().width() / label)));
+    // The points within the axis and one beyond each end, for the clip to cut.
+    const auto first =
+        std::lower_bound(pts.begin(), pts.end(), lowMhz_,
+                         [](const SwrPoint& p, double f) { return p.frequencyMhz < f; });
+    const auto last =
+        std::upper_bound(pts.begin(), pts.end(), highMhz_,
+                         [](double f, const SwrPoint& p) { return f < p.frequencyMhz; });
+    const auto from = first == pts.begin() ? first : first - 1;
+    const auto to = last == pts.end() ? last : last + 1;
+    for (auto p = from; p != to; ++p) projected_ << QPointF(xOf(p->frequencyMhz), yOf(p->swr));
 }
 
 void SwrChart::resizeEvent(QResizeEvent*) {
+    span_->adjustSize();
+    span_->move(width() - kRight - span_->width(), 4);
     project();
 }
 
+void SwrChart::wheelEvent(QWheelEvent* event) {
+    if (curve_.points.size() < 2) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // One notch of the wheel, one span: forwards narrows it, backwards widens it.
+    wheelDelta_ += event->angleDelta().y();
+    int k = span_->currentIndex();
+    while (wheelDelta_ >= 120) {
+        wheelDelta_ -= 120;
+        k = std::max(0, k - 1);
+    }
+    while (wheelDelta_ <= -120) {
+        wheelDelta_ += 120;
+        k = std::min(span_->count() - 1, k + 1);
+    }
+    span_->setCurrentIndex(k);
+}
+
 int SwrChart::pointAt(int x) const {
-    if (curve_.points.size() < 2) return -1;
+    const std::vector<SwrPoint>& pts = curve_.points;
+    if (pts.size() < 2 || !(highMhz_ > lowMhz_)) return -1;
     const QRectF a = plotArea();
     if (x < a.left() || x > a.right()) return -1;
-    const double t = (x - a.left()) / a.width();
-    return static_cast<int>(std::lround(t * static_cast<double>(curve_.points.size() - 1)));
+    // The computed point nearest the frequency under the pointer.
+    const double f = lowMhz_ + (x - a.left()) / a.width() * (highMhz_ - lowMhz_);
+    const auto above = std::lower_bound(
+        pts.begin(), pts.end(), f, [](const SwrPoint& p, double v) { return p.frequencyMhz < v; });
+    auto best = above == pts.end() ? above - 1 : above;
+    if (above != pts.begin() && f - (above - 1)->frequencyMhz < best->frequencyMhz - f)
+        best = above - 1;
+    return static_cast<int>(best - pts.begin());
 }
 
 QString SwrChart::readoutAt(int x) const {
@@ -115,27 +231,24 @@ void SwrChart::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), palette().base());
     p.setPen(palette().text().color());
     const QFontMetrics fm = fontMetrics();
-    if (curve_.points.size() < 2) {
+    if (curve_.points.size() < 2 || !(highMhz_ > lowMhz_)) {
         p.drawText(rect(), Qt::AlignCenter, emptyText_);
         return;
     }
     const QRectF a = plotArea();
     p.setRenderHint(QPainter::Antialiasing, false);
 
-    // Grid: ten steps of frequency, SWR 1 to 4 by 0.5.
-    const double lo = curve_.points.front().frequencyMhz, hi = curve_.points.back().frequencyMhz;
+    // Grid: at round frequencies, SWR 1 to 4 by 0.5.
     QPen grid(QColor(220, 220, 220));
-    for (int k = 0; k <= 10; ++k) {
-        const double x = a.left() + a.width() * k / 10.0;
+    for (const double f : ticks_.values) {
+        const double x = xOf(f);
         p.setPen(grid);
         p.drawLine(QPointF(x, a.top()), QPointF(x, a.bottom()));
-        if (k % 2 == 0) {
-            p.setPen(palette().text().color());
-            const QString label = number(lo + (hi - lo) * k / 10.0, 3);
-            const double w = fm.horizontalAdvance(label);
-            const double left = std::clamp(x - w / 2.0, 0.0, width() - w - 1.0);
-            p.drawText(QPointF(left, a.bottom() + fm.ascent() + 3), label);
-        }
+        p.setPen(palette().text().color());
+        const QString label = number(f, ticks_.decimals);
+        const double w = fm.horizontalAdvance(label);
+        const double left = std::clamp(x - w / 2.0, 0.0, width() - w - 1.0);
+        p.drawText(QPointF(left, a.bottom() + fm.ascent() + 3), label);
     }
     for (double s = 1.0; s <= kSwrTop + 1e-9; s += 0.5) {
         const double y = yOf(s);
@@ -160,7 +273,7 @@ void SwrChart::paintEvent(QPaintEvent*) {
     p.drawText(QPointF(a.center().x() - fm.horizontalAdvance(tr("f (MHz)")) / 2.0,
                        a.bottom() + 2 * fm.height() + 2),
                tr("f (MHz)"));
-    p.drawText(QPointF(4, kTop - 8), tr("SWR"));
+    p.drawText(QPointF(4, top_ - 6), tr("SWR"));
 
     // The curve.
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -169,19 +282,24 @@ void SwrChart::paintEvent(QPaintEvent*) {
     p.drawPolyline(projected_);
     p.setClipping(false);
 
-    // Title and notes.
+    // Title and notes; the title stops short of the span box.
     p.setPen(palette().text().color());
     const QString held =
         throughLine_ ? tr("C1, C2 la adaptare; impedanta antenei tinuta constanta, prin linie")
                      : tr("C1, C2 la adaptare; impedanta antenei tinuta constanta");
-    p.drawText(QPointF(kLeft, kTop - 8),
-               title_.isEmpty() ? held : title_ + QStringLiteral(": ") + held);
-    p.drawText(QPointF(kLeft, height() - 6), bandwidthText());
+    const QString title = title_.isEmpty() ? held : title_ + QStringLiteral(": ") + held;
+    const int titleWidth = std::max(0, span_->x() - kLeft - 8);
+    p.drawText(QPointF(kLeft, top_ - 6), fm.elidedText(title, Qt::ElideRight, titleWidth));
+    const QStringList bands = bandwidthText().split(QLatin1Char('\n'));
+    for (qsizetype k = 0; k < bands.size(); ++k)
+        p.drawText(QPointF(kLeft, height() - 6 - (bands.size() - 1 - k) * fm.lineSpacing()),
+                   fm.elidedText(bands[k], Qt::ElideRight, width() - kLeft - kRight));
 
     // The read-out under the pointer.
     const int k = pointAt(hoverX_);
     if (k >= 0) {
-        const QPointF at = projected_[k];
+        const SwrPoint& point = curve_.points[static_cast<std::size_t>(k)];
+        const QPointF at(xOf(point.frequencyMhz), yOf(point.swr));
         p.setPen(QPen(QColor(120, 120, 120), 1, Qt::DotLine));
         p.drawLine(QPointF(at.x(), a.top()), QPointF(at.x(), a.bottom()));
         const QString text = readoutAt(hoverX_);

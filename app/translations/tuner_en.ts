@@ -152,12 +152,52 @@
         <translation>Computing the map at %1 MHz...</translation>
     </message>
     <message>
-        <source>Harta nu poate fi calculata la %1 MHz: %2</source>
-        <translation>The map cannot be computed at %1 MHz: %2</translation>
-    </message>
-    <message>
         <source>Sarcini adaptabile la %1 MHz (SWR sub 1.01 in domeniile condensatoarelor): %2 din %3 puncte ale diagramei</source>
         <translation>Matchable loads at %1 MHz (SWR below 1.01 within the capacitor ranges): %2 of %3 points of the chart</translation>
+    </message>
+    <message>
+        <source>geometria</source>
+        <translation>geometry</translation>
+    </message>
+    <message>
+        <source>inductantele proprii</source>
+        <translation>self-inductances</translation>
+    </message>
+    <message>
+        <source>inductantele mutuale</source>
+        <translation>mutual inductances</translation>
+    </message>
+    <message>
+        <source>punctul de functionare</source>
+        <translation>operating point</translation>
+    </message>
+    <message>
+        <source>rezistentele infasurarilor</source>
+        <translation>winding resistances</translation>
+    </message>
+    <message>
+        <source>baleierea</source>
+        <translation>sweep</translation>
+    </message>
+    <message>
+        <source>adaptarea</source>
+        <translation>matching</translation>
+    </message>
+    <message>
+        <source>analiza</source>
+        <translation>analysis</translation>
+    </message>
+    <message>
+        <source>Harta la %1 MHz: %p %</source>
+        <translation>Map at %1 MHz: %p%</translation>
+    </message>
+    <message>
+        <source>Harta nu poate fi calculata la %1 MHz: proiectul nu se poate analiza (%2): %3</source>
+        <translation>The map cannot be computed at %1 MHz: the design cannot be analysed (%2): %3</translation>
+    </message>
+    <message>
+        <source>Harta nu poate fi calculata la %1 MHz.</source>
+        <translation>The map cannot be computed at %1 MHz.</translation>
     </message>
 </context>
 <context>
@@ -480,24 +520,22 @@
         <translation>R = %1 ohm  X = %2 ohm</translation>
     </message>
     <message>
-        <source>   C1 = %1 pF  C2 = C3 = %2 pF  randament %3 %</source>
-        <translation>   C1 = %1 pF  C2 = C3 = %2 pF  efficiency %3 %</translation>
+        <source>R = %1 ohm  X = %2 ohm
+(in afara zonei adaptabile)</source>
+        <translation>R = %1 ohm  X = %2 ohm
+(outside the matchable region)</translation>
     </message>
     <message>
-        <source>   (in afara zonei adaptabile)</source>
-        <translation>   (outside the matchable region)</translation>
+        <source>R = %1 ohm  X = %2 ohm
+C1 = %3 pF  C2 = C3 = %4 pF
+randament %5 %</source>
+        <translation>R = %1 ohm  X = %2 ohm
+C1 = %3 pF  C2 = C3 = %4 pF
+efficiency %5 %</translation>
     </message>
 </context>
 <context>
     <name>tuner::SwrChart</name>
-    <message>
-        <source>nu</source>
-        <translation>no</translation>
-    </message>
-    <message>
-        <source> kHz (%1 .. %2 MHz)</source>
-        <translation> kHz (%1 .. %2 MHz)</translation>
-    </message>
     <message>
         <source>Alegeti un rand cu cifre</source>
         <translation>Choose a row with figures</translation>
@@ -505,10 +543,6 @@
     <message>
         <source>Curba nu se poate calcula pentru acest rand</source>
         <translation>The curve cannot be computed for this row</translation>
-    </message>
-    <message>
-        <source>Banda SWR &lt;= 1.5: %1;  SWR &lt;= 2: %2</source>
-        <translation>Bandwidth SWR &lt;= 1.5: %1;  SWR &lt;= 2: %2</translation>
     </message>
     <message>
         <source>f = %1 MHz   SWR = %2</source>
@@ -530,12 +564,40 @@
         <source>C1, C2 la adaptare; impedanta antenei tinuta constanta</source>
         <translation>C1, C2 at the match; antenna impedance held constant</translation>
     </message>
+    <message>
+        <source>Banda cu SWR &lt;= %1: niciuna (SWR peste %1 la frecventa randului)</source>
+        <translation>Bandwidth at SWR &lt;= %1: none (SWR above %1 at the row&apos;s frequency)</translation>
+    </message>
+    <message>
+        <source>Banda cu SWR &lt;= %1: peste %2 kHz (%3 .. %4 MHz, mai larga decat curba calculata)</source>
+        <translation>Bandwidth at SWR &lt;= %1: over %2 kHz (%3 .. %4 MHz, wider than the computed curve)</translation>
+    </message>
+    <message>
+        <source>Banda cu SWR &lt;= %1: %2 kHz (%3 .. %4 MHz)</source>
+        <translation>Bandwidth at SWR &lt;= %1: %2 kHz (%3 .. %4 MHz)</translation>
+    </message>
+    <message>
+        <source>±%1 %</source>
+        <translation>±%1%</translation>
+    </message>
+    <message>
+        <source>Domeniul aratat in jurul frecventei randului; rotita mouse-ului peste grafic il schimba si ea</source>
+        <translation>The span shown around the row&apos;s frequency; the mouse wheel over the chart changes it too</translation>
+    </message>
 </context>
 <context>
     <name>tuner::TForm1</name>
     <message>
         <source>Analiza pe benzi...</source>
         <translation>Band analysis...</translation>
+    </message>
+    <message>
+        <source>Copiaza tabelul valorilor</source>
+        <translation>Copy the table of values</translation>
+    </message>
+    <message>
+        <source>Copiaza imaginea graficului</source>
+        <translation>Copy the plot&apos;s image</translation>
     </message>
 </context>
 <context>

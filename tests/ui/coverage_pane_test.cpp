@@ -1,15 +1,18 @@
 // The coverage pane and the link suggestion under the offscreen platform:
-// the pane computes the default design's map on its worker and paints the
-// region, a newer frequency replaces an older one, the hover read-out names
-// the setting inside the region, and the link bar suggests and applies n4.
+// the pane computes the default design's map on its worker (only while it
+// shows) and paints the region, a newer frequency replaces an older one, the
+// map being replaced shows greyed under the progress without anything
+// moving, the hover read-out names the setting inside the region, and the
+// link bar suggests and applies n4.
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-
-#include <QPushButton>
 
 #include <cstdlib>
 
@@ -35,6 +38,18 @@ int shadedPixels(const QImage& image) {
             if (c.saturation() > 120 && c.value() > 100) ++n;
         }
     return n;
+}
+
+// The chart's pixels within `area` (its own coordinates), with the progress
+// bar over it left out.
+QImage region(SmithChart& chart, const QRect& area) {
+    QImage image = chart.grab(area).toImage();
+    for (QWidget* child : chart.findChildren<QWidget*>())
+        if (child->isVisible()) {
+            QPainter p(&image);
+            p.fillRect(child->geometry().translated(-area.topLeft()), Qt::white);
+        }
+    return image;
 }
 
 TEST(CoveragePane, ComputesAndPaintsTheRegionOfTheDefaultDesign) {
@@ -82,6 +97,7 @@ TEST(CoveragePane, ComputesAndPaintsTheRegionOfTheDefaultDesign) {
 TEST(CoveragePane, ANewerFrequencyReplacesTheOlderComputation) {
     CoveragePane pane;
     QSignalSpy ready(&pane, &CoveragePane::mapReady);
+    pane.show();
     ASSERT_TRUE(waitFor(ready));
     ready.clear();
     pane.setFrequency(7.1);
@@ -97,6 +113,87 @@ TEST(CoveragePane, ANewerFrequencyReplacesTheOlderComputation) {
     pane.setFrequency(0.0);
     ASSERT_TRUE(waitFor(ready));
     EXPECT_EQ(pane.map(), nullptr);
+}
+
+// A pane that is not shown computes nothing, whatever it is given; once it
+// shows, it maps its present inputs. Hidden in the middle of a computation it
+// stops, and takes the computation up again when it shows.
+TEST(CoveragePane, ComputesOnlyWhileItShows) {
+    CoveragePane pane;
+    pane.resize(600, 500);
+    QSignalSpy ready(&pane, &CoveragePane::mapReady);
+    EXPECT_FALSE(pane.busy());
+    pane.setInputs(defaultDesign(), 7.1);
+    pane.setFrequency(7.15);
+    QTest::qWait(200);
+    EXPECT_FALSE(pane.busy());
+    EXPECT_EQ(ready.count(), 0);
+    EXPECT_EQ(pane.map(), nullptr);
+    EXPECT_TRUE(pane.outOfDate());
+
+    pane.show();
+    ASSERT_TRUE(waitFor(ready));
+    ASSERT_NE(pane.map(), nullptr);
+    EXPECT_EQ(pane.map()->frequencyMhz, 7.15);
+    EXPECT_FALSE(pane.outOfDate());
+
+    pane.setFrequency(21.0);
+    EXPECT_TRUE(pane.busy());
+    pane.hide();
+    EXPECT_FALSE(pane.busy());
+    QTest::qWait(300);
+    EXPECT_EQ(ready.count(), 1);
+    EXPECT_EQ(pane.map()->frequencyMhz, 7.15);
+    EXPECT_TRUE(pane.outOfDate());
+    pane.show();
+    ASSERT_TRUE(waitFor(ready, 2));
+    EXPECT_EQ(pane.map()->frequencyMhz, 21.0);
+    EXPECT_EQ(ready.count(), 2);
+}
+
+// Greys of the greyed map: no colour, lighter than the grid's lines.
+int greyPixels(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.saturation() == 0 && c.value() > 140 && c.value() < 245) ++n;
+        }
+    return n;
+}
+
+// While a new map is computed the old one stays, greyed, with the progress
+// over it; neither the progress nor the new map moves the chart.
+TEST(CoveragePane, AMapBeingReplacedIsGreyedUnderTheProgressAndNothingMoves) {
+    CoveragePane pane;
+    pane.resize(700, 520);
+    QSignalSpy ready(&pane, &CoveragePane::mapReady);
+    pane.setLoadPoints({{"dipol 20 m", 14.25, 200, 0}, {"dipol 20 m", 14.3, 200, 0}});
+    pane.show();
+    ASSERT_TRUE(waitFor(ready));
+    SmithChart& chart = *pane.chart();
+    const QRect chartAt = chart.geometry();
+    const QRect circle = chart.chartRect().toAlignedRect();
+    EXPECT_GT(shadedPixels(region(chart, circle)), 5000);
+    EXPECT_FALSE(pane.progress()->isVisible());
+
+    pane.setFrequency(14.3);
+    // At once, before the new map can arrive.
+    ASSERT_TRUE(pane.busy());
+    EXPECT_TRUE(pane.progress()->isVisible());
+    EXPECT_TRUE(chart.rect().contains(pane.progress()->geometry()));
+    EXPECT_FALSE(circle.intersects(pane.progress()->geometry()));
+    EXPECT_EQ(chart.geometry(), chartAt);
+    EXPECT_EQ(chart.loadPoints().size(), 1u);  // the markers are of the new frequency
+    const QImage during = region(chart, circle);
+    EXPECT_LT(shadedPixels(during), 100);
+    EXPECT_GT(greyPixels(during), 5000);
+
+    ASSERT_TRUE(waitFor(ready, 2));
+    EXPECT_EQ(pane.map()->frequencyMhz, 14.3);
+    EXPECT_FALSE(pane.progress()->isVisible());
+    EXPECT_EQ(chart.geometry(), chartAt);
+    EXPECT_GT(shadedPixels(region(chart, circle)), 5000);
 }
 
 TEST(LinkSuggestionBar, SuggestsTheN4ThatMatchesMostRowsAndAppliesIt) {
