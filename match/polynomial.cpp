@@ -1,26 +1,50 @@
 #include "match/polynomial.h"
 
+#include <cmath>
+
 namespace tuner {
 
 namespace {
 
-// The sign change of p inside [a, b], where p(a) and p(b) have opposite signs.
+// The sign change of p inside [a, b], where p(a) and p(b) have opposite
+// signs, to the last bits of t: Newton's method safeguarded by the bracket
+// (a step that would leave it, or that shrinks the error less than a
+// bisection would, takes the middle instead).
 double bisect(const Polynomial& p, double a, double b, bool negativeAtA) {
+    const Polynomial slope = p.derivative();
+    double dxOld = b - a, dx = dxOld;
+    double t = 0.5 * (a + b);
+    double v = p(t), d = slope(t);
     for (int k = 0; k < 200; ++k) {
-        const double m = 0.5 * (a + b);
-        if (m <= a || m >= b) break;
-        const double v = p(m);
-        if (v == 0.0) return m;
+        if (v == 0.0) return t;
         if ((v < 0.0) == negativeAtA)
-            a = m;
+            a = t;
         else
-            b = m;
+            b = t;
+        const bool outside = ((t - b) * d - v) * ((t - a) * d - v) > 0.0;
+        if (outside || std::fabs(2.0 * v) > std::fabs(dxOld * d)) {
+            dxOld = dx;
+            dx = 0.5 * (b - a);
+            t = a + dx;
+            if (t <= a || t >= b) return t;
+        } else {
+            dxOld = dx;
+            dx = v / d;
+            const double before = t;
+            t -= dx;
+            if (t == before) return t;
+        }
+        if (!(std::fabs(dx) > 1e-16)) return t;
+        v = p(t);
+        d = slope(t);
     }
-    return 0.5 * (a + b);
+    return t;
 }
 
-// The points of [0, 1] where p is zero or changes sign, left to right.
-void zerosOf(const Polynomial& p, PointList& out) {
+// The points of [0, 1] where p is zero or changes sign, left to right; where
+// `extrema` is given, also the interior points where p' does (p's extrema),
+// which the search passes over anyway.
+void zerosOf(const Polynomial& p, PointList& out, PointList* extrema = nullptr) {
     const int n = p.degree();
     if (n <= 0) return;
     if (n == 1) {
@@ -36,6 +60,7 @@ void zerosOf(const Polynomial& p, PointList& out) {
     for (int k = 0; k + 1 < breaks.size; ++k) {
         const double a = breaks.at[static_cast<std::size_t>(k)];
         const double b = breaks.at[static_cast<std::size_t>(k + 1)];
+        if (extrema != nullptr && k > 0) extrema->add(a);
         if (!(b > a)) continue;
         const double fa = p(a), fb = p(b);
         if (fa == 0.0) {
@@ -50,8 +75,7 @@ void zerosOf(const Polynomial& p, PointList& out) {
 }  // namespace
 
 void criticalPoints(const Polynomial& p, PointList& out) {
-    zerosOf(p, out);
-    if (p.degree() >= 2) zerosOf(p.derivative(), out);
+    zerosOf(p, out, &out);
 }
 
 }  // namespace tuner

@@ -28,7 +28,7 @@ class Polynomial {
 
     double operator()(double t) const {
         double v = 0.0;
-        for (int k = kRoom - 1; k >= 0; --k) v = v * t + c_[static_cast<std::size_t>(k)];
+        for (int k = degree(); k >= 0; --k) v = v * t + c_[static_cast<std::size_t>(k)];
         return v;
     }
 
