@@ -14,10 +14,10 @@ QString linkSuggestionText(const LinkSuggestion& s, int rows) {
         return LinkSuggestionBar::tr("Legatura: niciun n4 de la %1 la %2 nu adapteaza vreun rand")
             .arg(kFirstLinkTurns)
             .arg(kLastLinkTurns);
-    return LinkSuggestionBar::tr("Legatura: n4 = %1 adapteaza %2 din %3 randuri")
+    return LinkSuggestionBar::tr("Legatura: n4 = %1 adapteaza %2 din %3 antene")
         .arg(s.bestN4)
-        .arg(s.bestCount)
-        .arg(rows);
+        .arg(s.bestAntennas)
+        .arg(s.antennas);
 }
 
 LinkSuggestionBar::LinkSuggestionBar(QWidget* parent)
@@ -57,7 +57,8 @@ void LinkSuggestionBar::setLoads(std::vector<LinkLoad> loads) {
 
 void LinkSuggestionBar::setInputs(const TunerDesign& design, std::vector<LinkLoad> loads) {
     const auto same = [](const LinkLoad& a, const LinkLoad& b) {
-        return a.frequencyMhz == b.frequencyMhz && a.r == b.r && a.x == b.x;
+        return a.frequencyMhz == b.frequencyMhz && a.r == b.r && a.x == b.x &&
+               a.antenna == b.antenna;
     };
     if (design == design_ &&
         std::equal(loads.begin(), loads.end(), loads_.begin(), loads_.end(), same))

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 
 #include "match/decision.h"
 #include "match/match.h"
@@ -94,12 +95,36 @@ LinkSuggestion suggestLinkTurns(const TunerDesign& design, const std::vector<Lin
         if (!anyAnalysed) r.failure = failure;
         std::sort(r.matches.begin(), r.matches.end(), better);
     }
+    // The antennas: rows with the same name are one antenna, matched at an
+    // n4 where every one of its rows is; a row without a name is one alone.
+    std::vector<int> antennaOfRow(static_cast<std::size_t>(rows));
+    std::vector<std::string> names;
+    for (int row = 0; row < rows; ++row) {
+        const std::string& name = loads[static_cast<std::size_t>(row)].antenna;
+        auto it = name.empty() ? names.end() : std::find(names.begin(), names.end(), name);
+        if (it == names.end()) {
+            antennaOfRow[static_cast<std::size_t>(row)] = static_cast<int>(names.size());
+            names.push_back(name);
+        } else {
+            antennaOfRow[static_cast<std::size_t>(row)] = static_cast<int>(it - names.begin());
+        }
+    }
+    s.antennas = static_cast<int>(names.size());
     for (int k = 0; k < kTurnsCount; ++k) {
         if (counts[k] == 0) continue;
+        std::vector<char> failed(names.size(), 0);
+        for (int row = 0; row < rows; ++row)
+            if (!outcomes[static_cast<std::size_t>(row * kTurnsCount + k)].match)
+                failed[static_cast<std::size_t>(antennaOfRow[static_cast<std::size_t>(row)])] = 1;
+        const int antennas =
+            static_cast<int>(std::count(failed.begin(), failed.end(), static_cast<char>(0)));
         const double mean = sums[k] / counts[k];
-        if (counts[k] > s.bestCount ||
-            (counts[k] == s.bestCount && mean > s.bestMeanEfficiencyPct)) {
+        const bool wins = antennas != s.bestAntennas ? antennas > s.bestAntennas
+                          : counts[k] != s.bestCount ? counts[k] > s.bestCount
+                                                     : mean > s.bestMeanEfficiencyPct;
+        if (wins) {
             s.bestN4 = kFirstLinkTurns + k;
+            s.bestAntennas = antennas;
             s.bestCount = counts[k];
             s.bestMeanEfficiencyPct = mean;
         }

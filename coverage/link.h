@@ -1,6 +1,6 @@
 #pragma once
 // Which whole numbers of turns of the link L4 match each load, and the one
-// that matches the most of them.
+// that matches the most antennas.
 
 #include <optional>
 #include <stop_token>
@@ -22,6 +22,7 @@ inline constexpr int kLastLinkTurns = 12;
 struct LinkLoad {
     double frequencyMhz = 0.0;
     double r = 0.0, x = 0.0;  // ohm
+    std::string antenna{};    // rows of one antenna share it; empty: a row alone
 };
 
 struct LinkTurnsMatch {
@@ -39,16 +40,20 @@ struct LinkRow {
 struct LinkSuggestion {
     CoverageStatus status = CoverageStatus::Done;
     std::vector<LinkRow> rows;  // one per load, in order
+    int antennas = 0;           // the antennas of the rows
     int bestN4 = 0;             // 0 where no n4 matches any row
+    int bestAntennas = 0;       // antennas bestN4 matches (every row of each)
     int bestCount = 0;          // rows bestN4 matches
     double bestMeanEfficiencyPct = 0.0;
 };
 
 // For every load, every n4 from kFirstLinkTurns to kLastLinkTurns (the rest of
 // the design as it is): the setting of the lowest SWR (the match decision)
-// and whether it reaches options.swrTarget. Then the n4 that matches the most rows, ties broken by
-// the mean efficiency over those rows. Runs on options.threads threads; stops early, with
-// Cancelled, once `stop` is requested.
+// and whether it reaches options.swrTarget. Then the n4 that matches the most
+// antennas (an antenna counts where every one of its rows is matched), ties
+// broken by the rows matched, then by the mean efficiency over those rows.
+// Runs on options.threads threads; stops early, with Cancelled, once `stop`
+// is requested.
 LinkSuggestion suggestLinkTurns(const TunerDesign& design, const std::vector<LinkLoad>& loads,
                                 std::stop_token stop = {}, const CoverageProgress& progress = {},
                                 const CoverageOptions& options = {});

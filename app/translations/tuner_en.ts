@@ -266,8 +266,8 @@
         <translation>Link: no n4 from %1 to %2 matches any row</translation>
     </message>
     <message>
-        <source>Legatura: n4 = %1 adapteaza %2 din %3 randuri</source>
-        <translation>Link: n4 = %1 matches %2 of %3 rows</translation>
+        <source>Legatura: n4 = %1 adapteaza %2 din %3 antene</source>
+        <translation>Link: n4 = %1 matches %2 of %3 antennas</translation>
     </message>
     <message>
         <source>Aplica n4</source>

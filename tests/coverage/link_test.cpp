@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
+#include <string>
+
 #include <cmath>
 #include <stop_token>
 #include <vector>
@@ -58,6 +62,50 @@ TEST(LinkSuggestion, AgreesWithTheMatchingRunForEachN4) {
         }
     }
     EXPECT_GT(matches, 10);
+}
+
+// Rows of one antenna count once, and only where all of them are matched:
+// the suggestion's best n4 matches as many antennas as the best n4 that the
+// analysis of every (row, n4) finds, however the rows are grouped.
+TEST(LinkSuggestion, CountsAntennasNotRows) {
+    const TunerDesign design = defaultDesign();
+    std::vector<LinkLoad> loads = typicalLoads();
+    // A sweep of one antenna (many rows) beside antennas of one row each, and
+    // one antenna of two rows on different bands.
+    for (double f = 6.9; f <= 7.3; f += 0.05) loads.push_back({f, 45, 30, "40 m dipole"});
+    loads[0].antenna = "40 m dipole";
+    loads[1].antenna = loads[2].antenna = "wire";
+    std::vector<std::array<bool, kLastLinkTurns + 1>> matched(loads.size());
+    for (std::size_t i = 0; i < loads.size(); ++i)
+        for (int n4 = kFirstLinkTurns; n4 <= kLastLinkTurns; ++n4) {
+            TunerDesign d = design;
+            d.coils[3].turns = n4;
+            const TunerAnalysis a = analyze(d, {loads[i].frequencyMhz, loads[i].r, loads[i].x});
+            matched[i][static_cast<std::size_t>(n4)] =
+                a.result.match && a.result.match->swr <= kDefaultSwrTarget;
+        }
+    // The reference count of antennas per n4.
+    auto antennasAt = [&](int n4) {
+        std::map<std::string, bool> all;
+        for (std::size_t i = 0; i < loads.size(); ++i) {
+            const std::string key =
+                loads[i].antenna.empty() ? "row " + std::to_string(i) : loads[i].antenna;
+            auto [it, fresh] = all.emplace(key, true);
+            it->second = it->second && matched[i][static_cast<std::size_t>(n4)];
+        }
+        int count = 0;
+        for (const auto& [name, ok] : all) count += ok ? 1 : 0;
+        return std::pair{count, static_cast<int>(all.size())};
+    };
+    int best = 0;
+    for (int n4 = kFirstLinkTurns; n4 <= kLastLinkTurns; ++n4)
+        best = std::max(best, antennasAt(n4).first);
+    const LinkSuggestion s = suggestLinkTurns(design, loads);
+    ASSERT_EQ(s.status, CoverageStatus::Done);
+    EXPECT_EQ(s.antennas, antennasAt(1).second);
+    EXPECT_EQ(s.bestAntennas, best);
+    ASSERT_GT(s.bestN4, 0);
+    EXPECT_EQ(antennasAt(s.bestN4).first, best);
 }
 
 TEST(LinkSuggestion, RowsBestFirstAndTheN4ThatMatchesTheMostRows) {

@@ -206,9 +206,9 @@ TEST(LinkSuggestionBar, SuggestsTheN4ThatMatchesMostRowsAndAppliesIt) {
     const LinkSuggestion want = suggestLinkTurns(defaultDesign(), loads);
     ASSERT_GT(want.bestN4, 0);
     EXPECT_EQ(bar.suggestion().bestN4, want.bestN4);
-    EXPECT_EQ(bar.text(), QString("Legatura: n4 = %1 adapteaza %2 din 3 randuri")
+    EXPECT_EQ(bar.text(), QString("Legatura: n4 = %1 adapteaza %2 din 3 antene")
                               .arg(want.bestN4)
-                              .arg(want.bestCount));
+                              .arg(want.bestAntennas));
     auto* apply = bar.findChild<QPushButton*>();
     ASSERT_NE(apply, nullptr);
     ASSERT_TRUE(apply->isEnabled());

@@ -360,9 +360,9 @@ TEST_F(Workbench, TheLinkBarSuggestsN4ForTheRowsAndAplicaN4RunsIt) {
     const LinkSuggestion want = suggestLinkTurns(defaultDesign(), loads);
     ASSERT_GT(want.bestN4, 0);
     ASSERT_NE(want.bestN4, defaultDesign().coils[3].turns);  // else the press shows nothing
-    EXPECT_EQ(w->linkBar().text(), QStringLiteral("Legatura: n4 = %1 adapteaza %2 din 9 randuri")
+    EXPECT_EQ(w->linkBar().text(), QStringLiteral("Legatura: n4 = %1 adapteaza %2 din 9 antene")
                                        .arg(want.bestN4)
-                                       .arg(want.bestCount));
+                                       .arg(want.bestAntennas));
     // Each row's own matching n4, and in the export.
     for (int r = 0; r < 9; ++r)
         EXPECT_EQ(cell(w, r, Column::LinkTurns),
