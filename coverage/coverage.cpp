@@ -44,16 +44,20 @@ const CoveragePoint* CoverageMap::at(int ku, int kv) const {
     return i < 0 ? nullptr : &points[static_cast<std::size_t>(i)];
 }
 
+int gammaIndex(double g) {
+    // The inverse of gammaCoordinate: k = (g kGammaSteps + kGammaSteps - 1) / 2.
+    const double k = (g * kGammaSteps + (kGammaSteps - 1)) / 2.0;
+    if (!(k > 0.0)) return 0;
+    return std::min(static_cast<int>(std::lround(k)), kGammaSteps - 1);
+}
+
 const CoveragePoint* CoverageMap::nearest(Complex gamma) const {
     if (!(std::norm(gamma) < 1.0)) return nullptr;
-    auto indexOf = [](double g) {
-        return std::clamp(static_cast<int>(std::lround((g + 0.99) * 50.0)), 0, kGammaSteps - 1);
-    };
-    const CoveragePoint* p = at(indexOf(gamma.real()), indexOf(gamma.imag()));
+    const CoveragePoint* p = at(gammaIndex(gamma.real()), gammaIndex(gamma.imag()));
     if (p != nullptr) return p;
     // Near the circle the nearest grid point may lie beyond it: the nearest
     // one inside, among the neighbours.
-    const int ku = indexOf(gamma.real()), kv = indexOf(gamma.imag());
+    const int ku = gammaIndex(gamma.real()), kv = gammaIndex(gamma.imag());
     double bestDistance = kInfinity;
     for (int du = -1; du <= 1; ++du)
         for (int dv = -1; dv <= 1; ++dv) {

@@ -27,6 +27,8 @@ inline constexpr int kGammaSteps = 100;
 inline constexpr double gammaCoordinate(int k) {
     return static_cast<double>(2 * k - (kGammaSteps - 1)) / kGammaSteps;
 }
+// The grid index nearest to the coordinate g, held to the grid.
+int gammaIndex(double g);
 
 struct CoveragePoint {
     int ku = 0, kv = 0;          // grid indices of u and v

@@ -90,22 +90,6 @@ std::optional<BilinearForm> bilinearAt(const TCircuitState& state, double c1, do
     return bilinearThrough(kProbeLoads, inputs);
 }
 
-Complex reflectionOf(Complex z) {
-    return (z - kReferenceOhm) / (z + kReferenceOhm);
-}
-
-Complex impedanceOf(Complex gamma) {
-    return kReferenceOhm * (1.0 + gamma) / (1.0 - gamma);
-}
-
-double swrOf(Complex zin) {
-    const double num = std::hypot(zin.real() - kReferenceOhm, zin.imag());
-    const double den = std::hypot(zin.real() + kReferenceOhm, zin.imag());
-    const double g = num / den;
-    if (!(den > 0.0) || !std::isfinite(g) || !(g < 1.0)) return HUGE_VAL;
-    return (1.0 + g) / (1.0 - g);
-}
-
 const char* analysisStepName(AnalysisStep step) {
     switch (step) {
         case AnalysisStep::Geometry:

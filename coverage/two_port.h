@@ -46,13 +46,6 @@ std::optional<BilinearForm> bilinearThrough(const std::array<Complex, 3>& loads,
 // loads. Empty where a solution faults. Changes nothing in state.
 std::optional<BilinearForm> bilinearAt(const TCircuitState& state, double c1, double c2);
 
-// The reflection coefficient of z against 50 ohm, and back.
-Complex reflectionOf(Complex z);
-Complex impedanceOf(Complex gamma);
-// (1 + |G|) / (1 - |G|) of an input impedance; infinite for |G| >= 1 or a
-// value that is not finite.
-double swrOf(Complex zin);
-
 // "Floating point overflow" and so on, with the step: a line for a message.
 const char* analysisStepName(AnalysisStep step);
 

@@ -18,13 +18,6 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// As the search reckons it: |Z - 50| / |Z + 50|.
-double swrAt(const InputQuantities& q) {
-    const double g =
-        std::hypot(q.reZ - kReferenceOhm, q.imZ) / std::hypot(q.reZ + kReferenceOhm, q.imZ);
-    return std::isfinite(g) && g < 1.0 ? (1.0 + g) / (1.0 - g) : kInfinity;
-}
-
 // Crossings are found to this width in MHz (1 Hz).
 constexpr double kCrossingWidthMhz = 1e-6;
 // Steps between two samples that bracket a crossing, looked at before the
@@ -103,7 +96,7 @@ SwrCurve swrOverFrequency(const TunerDesign& design, const LoadSpec& load, doubl
             InputQuantities q;
             if (std::isfinite(z.real()) && std::isfinite(z.imag()) &&
                 trySolveSetting(*state, c1, c2, q))
-                return swrAt(q);
+                return swrOf({q.reZ, q.imZ});
         } catch (const FloatError&) {
         }
         return kInfinity;

@@ -4,6 +4,7 @@
 // the tuner's parts endure there at 100 W.
 
 #include <array>
+#include <complex>
 
 #include "common/state.h"
 
@@ -23,11 +24,24 @@ struct TMatch {
     bool solved = false;          // the network was solved at (c1, c2)
 };
 
+// The radio-frequency helpers every part of the program uses.
 // |(Z - 50) / (Z + 50)| of an input impedance; infinite where it cannot be
 // formed.
 double reflectionOfImpedance(double reZ, double imZ);
 // (1 + |G|) / (1 - |G|); infinite for |G| >= 1.
 double swrOfReflection(double reflection);
+// (1 + |G|) / (1 - |G|) of an input impedance; infinite for |G| >= 1 or a
+// value that is not finite.
+inline double swrOf(std::complex<double> zin) {
+    return swrOfReflection(reflectionOfImpedance(zin.real(), zin.imag()));
+}
+// The reflection coefficient of z against 50 ohm, and back.
+inline std::complex<double> reflectionOf(std::complex<double> z) {
+    return (z - kReferenceOhm) / (z + kReferenceOhm);
+}
+inline std::complex<double> impedanceOf(std::complex<double> gamma) {
+    return kReferenceOhm * (1.0 + gamma) / (1.0 - gamma);
+}
 
 // Searches the closed rectangle of the typed ranges (either bound of a range
 // may be the larger) for the smallest reflection coefficient: from the best
