@@ -829,6 +829,8 @@ std::optional<DesignMessage> saveDesignFile(const std::filesystem::path& given,
         m.key = bad.key;
         return m;
     }
+    // What could not be opened again is not saved: a number beyond the limits.
+    if (DesignRead check = parseDesign(text, name); !check.ok()) return check.message;
     auto failure = [&name](int error) {
         return fileMessage(DesignProblem::WriteFailed, name, error);
     };

@@ -151,7 +151,8 @@ std::string writeDesign(const DesignDocument& document);
 // a regular file, is refused, untouched. Temporaries of the same target that
 // an earlier save left behind (no save holds them) are removed. Returns the
 // message of a failure (WriteFailed, or NotFinite naming the key), or
-// nothing.
+// nothing. A document the reader would refuse (a number beyond the limits)
+// is not saved: its message is returned, as reading it would give it.
 std::optional<DesignMessage> saveDesignFile(const std::filesystem::path& path,
                                             const DesignDocument& document);
 

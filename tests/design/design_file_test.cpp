@@ -914,6 +914,16 @@ TEST_F(DesignFiles, AFailedSaveLeavesTheOldFileWhole) {
     EXPECT_EQ(notFinite->key, "c2_pf[1]");
     EXPECT_EQ(contents(file), before);
 
+    // What could not be opened again.
+    DesignDocument beyond = documentWithLoads();
+    beyond.loads[1].antennaR = -60;
+    const auto refused = saveDesignFile(file, beyond);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->problem, DesignProblem::OutOfRange);
+    EXPECT_EQ(refused->key, "loads[1].antenna_ohm[0]");
+    EXPECT_EQ(refused->file, file.string());
+    EXPECT_EQ(contents(file), before);
+
     const auto noFolder = saveDesignFile(folder / "missing" / "x.tuner", documentWithLoads());
     ASSERT_TRUE(noFolder.has_value());
     EXPECT_EQ(noFolder->problem, DesignProblem::WriteFailed);
