@@ -14,6 +14,12 @@ class DesignMessages {
   public:
     // What is wrong, naming the file as `message.file` gives it.
     static QString text(const DesignMessage& message);
+
+  private:
+    // Why the system would not read or write the file.
+    static QString fileFault(const DesignMessage& message);
+    // What the JSON reader found wrong, with the text it quotes.
+    static QString syntaxFault(const DesignMessage& message);
 };
 
 }  // namespace tuner

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QIcon>
 #include <QLocale>
 #include <QTimer>
@@ -33,11 +34,13 @@
 #include <system_error>
 #include <vector>
 
+#include "app/design_messages.h"
 #include "app/form1.h"
 #include "app/translations.h"
 #include "coverage/coverage_csv.h"
 #include "design/design_file.h"
 #include "loads/table.h"
+#include "model/limits.h"
 
 namespace {
 
@@ -58,21 +61,25 @@ void print(std::FILE* stream, const QString& text) {
 }
 
 // An option that prints and needs no window. Each runs a function of the
-// Qt-free core of the form
-//   int f(const std::string& path, ..., std::ostream& out, std::ostream& err)
-// which returns 0 on success and 2 on a bad file or bad arguments, with the
-// message on `err` naming the file; main returns what it returns.
+// Qt-free core that writes to `out` and returns what went wrong as a record;
+// the messages are worded here, in the language of the help, on standard
+// error, naming the file. run returns the exit status: 0, or 2 on a bad file
+// or bad arguments.
 struct PrintingOption {
     QCommandLineOption option;
-    std::function<int(const QCommandLineParser& parser, std::ostream& out, std::ostream& err)> run;
+    std::function<int(const QCommandLineParser& parser, std::ostream& out)> run;
 };
 
-// Reads the design file an option names; on a fault the message goes to
-// `err` and the result is empty.
-std::optional<tuner::DesignDocument> readDesignFor(const QString& path, std::ostream& err) {
-    const tuner::DesignRead read = tuner::readDesignFile(path.toStdString());
+QString utf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Reads the design file an option names; on a fault its message goes to
+// standard error and the result is empty.
+std::optional<tuner::DesignDocument> readDesignFor(const QString& path) {
+    const tuner::DesignRead read = tuner::readDesignFile(QFile::encodeName(path).toStdString());
     if (!read.ok()) {
-        err << "tuner: " << tuner::englishText(read.message) << '\n';
+        print(stderr, QStringLiteral("tuner: %1\n").arg(tuner::DesignMessages::text(read.message)));
         return std::nullopt;
     }
     return *read.document;
@@ -90,6 +97,72 @@ std::optional<double> optionNumber(const QString& text) {
     return value;
 }
 
+QString number(double value) {
+    return utf8(tuner::roundTripText(value));
+}
+
+QString stepName(tuner::AnalysisStep step) {
+    using tuner::AnalysisStep;
+    switch (step) {
+        case AnalysisStep::Geometry:
+            return QCoreApplication::translate("main", "geometria");
+        case AnalysisStep::SelfInductances:
+            return QCoreApplication::translate("main", "inductantele proprii");
+        case AnalysisStep::MutualInductances:
+            return QCoreApplication::translate("main", "inductantele mutuale");
+        case AnalysisStep::OperatingPoint:
+            return QCoreApplication::translate("main", "punctul de lucru");
+        case AnalysisStep::WindingResistances:
+            return QCoreApplication::translate("main", "rezistentele bobinelor");
+        case AnalysisStep::Sweep:
+            return QCoreApplication::translate("main", "baleiajul condensatoarelor");
+        case AnalysisStep::Match:
+        case AnalysisStep::Done:
+            break;
+    }
+    return QCoreApplication::translate("main", "adaptarea");
+}
+
+QString floatErrorName(std::optional<tuner::FloatError::Kind> kind) {
+    if (!kind) return QCoreApplication::translate("main", "o eroare de calcul");
+    switch (*kind) {
+        case tuner::FloatError::Kind::DivisionByZero:
+            return QCoreApplication::translate("main", "o impartire la zero");
+        case tuner::FloatError::Kind::Overflow:
+            return QCoreApplication::translate("main", "o depasire a domeniului numerelor");
+        case tuner::FloatError::Kind::Invalid:
+            break;
+    }
+    return QCoreApplication::translate("main", "o operatie invalida");
+}
+
+// Why --coverage printed no map, naming the design's file.
+QString coverageRefusal(const QString& file, const tuner::CoverageOutcome& outcome) {
+    using tuner::CoverageRefusal;
+    switch (outcome.refusal) {
+        case CoverageRefusal::FrequencyOutOfRange:
+            return QCoreApplication::translate(
+                       "main", "tuner: %1: frecventa de %2 MHz nu este intre %3 si %4 MHz\n")
+                .arg(file, number(outcome.frequencyMhz),
+                     utf8(tuner::limitNumberText(tuner::kFrequencyMhzRange.low)),
+                     utf8(tuner::limitNumberText(tuner::kFrequencyMhzRange.high)));
+        case CoverageRefusal::Analysis:
+            return QCoreApplication::translate(
+                       "main", "tuner: %1: proiectul nu poate fi calculat la %2 MHz: %3 da %4\n")
+                .arg(file, number(outcome.frequencyMhz), stepName(outcome.step),
+                     floatErrorName(outcome.error));
+        case CoverageRefusal::Stopped:
+            return QCoreApplication::translate("main", "tuner: %1: harta nu a putut fi calculata\n")
+                .arg(file);
+        case CoverageRefusal::NotWritten:
+            return QCoreApplication::translate("main", "tuner: %1: harta nu a putut fi scrisa\n")
+                .arg(file);
+        case CoverageRefusal::None:
+            break;
+    }
+    return {};
+}
+
 // How the help names a design file.
 QString designFileName() {
     return QCoreApplication::translate("main", "FISIER.tuner");
@@ -102,8 +175,8 @@ std::vector<PrintingOption> printingOptions() {
                             QCoreApplication::translate(
                                 "main", "Tipareste tabelul sarcinilor proiectului (CSV) si iese."),
                             designFileName()),
-         [](const QCommandLineParser& parser, std::ostream& out, std::ostream& err) {
-             const auto document = readDesignFor(parser.value(QStringLiteral("table")), err);
+         [](const QCommandLineParser& parser, std::ostream& out) {
+             const auto document = readDesignFor(parser.value(QStringLiteral("table")));
              if (!document) return kExitBadArguments;
              return tuner::printLoadTable(*document, out);
          }});
@@ -113,21 +186,25 @@ std::vector<PrintingOption> printingOptions() {
              QCoreApplication::translate(
                  "main", "Tipareste harta impedantelor adaptabile ale proiectului (CSV) si iese."),
              designFileName()),
-         [](const QCommandLineParser& parser, std::ostream& out, std::ostream& err) {
+         [](const QCommandLineParser& parser, std::ostream& out) {
              std::optional<double> frequency;
              if (parser.isSet(QStringLiteral("frequency"))) {
                  const QString text = parser.value(QStringLiteral("frequency"));
                  frequency = optionNumber(text);
                  if (!frequency) {
-                     err << "tuner: --frequency " << text.toStdString()
-                         << ": not a number of MHz\n";
+                     print(stderr, QCoreApplication::translate(
+                                       "main", "tuner: --frequency %1: nu este un numar de MHz\n")
+                                       .arg(text));
                      return kExitBadArguments;
                  }
              }
-             const auto document = readDesignFor(parser.value(QStringLiteral("coverage")), err);
+             const QString file = parser.value(QStringLiteral("coverage"));
+             const auto document = readDesignFor(file);
              if (!document) return kExitBadArguments;
-             return tuner::printCoverage(*document, frequency, out, err) == 0 ? 0
-                                                                              : kExitBadArguments;
+             const tuner::CoverageOutcome outcome = tuner::printCoverage(*document, frequency, out);
+             if (outcome.ok()) return 0;
+             print(stderr, coverageRefusal(file, outcome));
+             return kExitBadArguments;
          }});
     return options;
 }
@@ -190,20 +267,42 @@ Start readCommandLine(int argc, char** argv) {
         print(stdout, QStringLiteral("tuner %1\n").arg(QCoreApplication::applicationVersion()));
         return {0, {}};
     }
-    for (const PrintingOption& p : printing)
-        if (parser.isSet(p.option)) {
-            if (!parser.positionalArguments().isEmpty()) {
-                print(stderr, QCoreApplication::translate(
-                                  "main", "tuner: --%1 nu ia si un fisier de deschis\n")
-                                  .arg(p.option.names().front()));
-                return {kExitBadArguments, {}};
-            }
-            return {p.run(parser, std::cout, std::cerr), {}};
+    // Every option once: a second value would silently replace the first.
+    QList<QCommandLineOption> valued;
+    for (const PrintingOption& p : printing) valued.append(p.option);
+    valued.append(frequency);
+    for (const QCommandLineOption& o : valued)
+        if (parser.values(o).size() > 1) {
+            print(stderr, QCoreApplication::translate("main", "tuner: --%1 se da o singura data\n")
+                              .arg(o.names().front()));
+            return {kExitBadArguments, {}};
         }
-    if (parser.isSet(frequency)) {
+    const PrintingOption* chosen = nullptr;
+    for (const PrintingOption& p : printing) {
+        if (!parser.isSet(p.option)) continue;
+        if (chosen) {
+            print(stderr,
+                  QCoreApplication::translate(
+                      "main", "tuner: --%1 si --%2 nu merg impreuna: alegeti una dintre ele\n")
+                      .arg(chosen->option.names().front(), p.option.names().front()));
+            return {kExitBadArguments, {}};
+        }
+        chosen = &p;
+    }
+    if (parser.isSet(frequency) &&
+        (!chosen || chosen->option.names().front() != QStringLiteral("coverage"))) {
         print(stderr,
               QCoreApplication::translate("main", "tuner: --frequency merge doar cu --coverage\n"));
         return {kExitBadArguments, {}};
+    }
+    if (chosen) {
+        if (!parser.positionalArguments().isEmpty()) {
+            print(stderr,
+                  QCoreApplication::translate("main", "tuner: --%1 nu ia si un fisier de deschis\n")
+                      .arg(chosen->option.names().front()));
+            return {kExitBadArguments, {}};
+        }
+        return {chosen->run(parser, std::cout), {}};
     }
 
     const QStringList files = parser.positionalArguments();

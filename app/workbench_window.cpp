@@ -87,6 +87,29 @@ QString readErrorShown(const ReadError& e) {
             return where + WorkbenchWindow::tr("valoare care nu este finita:") + found;
         case ReadErrorKind::FrequencyNotPositive:
             return where + WorkbenchWindow::tr("frecventa trebuie sa fie peste zero:") + found;
+        case ReadErrorKind::FrequencyOutOfRange:
+            return where +
+                   WorkbenchWindow::tr("frecventa trebuie sa fie de la %1 la %2 MHz:")
+                       .arg(QString::fromStdString(limitNumberText(kFrequencyMhzRange.low)),
+                            QString::fromStdString(limitNumberText(kFrequencyMhzRange.high))) +
+                   found;
+        case ReadErrorKind::NegativeResistance:
+            return where +
+                   WorkbenchWindow::tr(
+                       "R este sub 0 ohmi (un analizor citeste asa zgomotul de "
+                       "langa 0 ohmi; nicio sarcina nu da putere inapoi):") +
+                   found;
+        case ReadErrorKind::ImpedanceOutOfRange:
+            return where +
+                   WorkbenchWindow::tr("R si X trebuie sa fie cel mult %1 ohmi fata de 0:")
+                       .arg(QString::fromStdString(limitNumberText(kReactanceOhmRange.high))) +
+                   found;
+        case ReadErrorKind::NotAFile:
+            return WorkbenchWindow::tr(
+                "nu este un fisier obisnuit, ci un dosar, un canal, un dispozitiv sau un soclu");
+        case ReadErrorKind::Unreadable:
+            return WorkbenchWindow::tr("nu se poate citi (eroarea de sistem %1)")
+                .arg(e.systemError);
         case ReadErrorKind::NoColumns:
             return where +
                    WorkbenchWindow::tr("antetul nu numeste coloanele de frecventa, R si X:") +

@@ -32,7 +32,7 @@ set(uses_app common entry coils network sweep plot match report model design cov
 set(tuner_folders common entry coils network sweep plot match report model design coverage loads run app)
 
 # Headers that only their own folder (and its tests) includes.
-set(tuner_private_headers network/mesh_kernels.h)
+set(tuner_private_headers network/mesh_kernels.h design/save_calls.h)
 
 # The physics computes; it draws nothing and touches no control. What the
 # window shows of it is report/'s and plot/'s. These folders may use common/

@@ -1,12 +1,24 @@
 #include "coverage/coverage_csv.h"
 
+#include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <ostream>
+
+#include "model/entries.h"
+#include "model/limits.h"
 
 namespace tuner {
 
-void writeCoverageCsv(const CoverageMap& map, std::ostream& out) {
+namespace {
+
+// The setting in pF, inside the closed range [a, b] (either end the larger).
+double settingPf(double farads, double a, double b) {
+    return std::clamp(farads * 1e12, std::min(a, b), std::max(a, b));
+}
+
+}  // namespace
+
+void writeCoverageCsv(const CoverageMap& map, const TunerDesign& design, std::ostream& out) {
     out << "r_ohm,x_ohm,matched,c1_pf,c2_pf,efficiency_pct,gamma_re,gamma_im,swr\n";
     std::string line;
     for (const CoveragePoint& p : map.points) {
@@ -16,9 +28,9 @@ void writeCoverageCsv(const CoverageMap& map, std::ostream& out) {
         line += roundTripText(p.load.imag());
         if (p.matched) {
             line += ",yes,";
-            line += roundTripText(p.c1 * 1e12);
+            line += roundTripText(settingPf(p.c1, design.c1MinPf, design.c1MaxPf));
             line += ',';
-            line += roundTripText(p.c2 * 1e12);
+            line += roundTripText(settingPf(p.c2, design.c2MinPf, design.c2MaxPf));
             line += ',';
             line += roundTripText(p.efficiencyPct);
         } else {
@@ -41,32 +53,37 @@ std::string coverageFailureText(const PreparedFailure& failure, double frequency
            analysisStepName(failure.step) + "): " + e.what();
 }
 
-int printCoverage(const DesignDocument& document, std::optional<double> frequencyMhz,
-                  std::ostream& out, std::ostream& err) {
-    const double f = frequencyMhz.value_or(document.design.frequencyMhz);
-    if (!std::isfinite(f) || !(f > 0.0)) {
-        err << "tuner: --coverage: the frequency must be a number above 0 MHz, not "
-            << roundTripText(f) << "\n";
-        return 1;
+CoverageOutcome printCoverage(const DesignDocument& document, std::optional<double> frequencyMhz,
+                              std::ostream& out) {
+    const TunerDesign design = asEntriesShow(document.design);
+    CoverageOutcome outcome;
+    outcome.frequencyMhz = frequencyMhz.value_or(design.frequencyMhz);
+    if (!kFrequencyMhzRange.contains(outcome.frequencyMhz)) {
+        outcome.refusal = CoverageRefusal::FrequencyOutOfRange;
+        return outcome;
     }
-    const CoverageResult r = computeCoverage(document.design, f);
+    // A design the window cannot run at this frequency gives no map: the
+    // map alone would show every load unmatched, or settings the run refuses.
+    const TunerAnalysis run = analyze(design, {outcome.frequencyMhz, {}, {}});
+    if (!run.complete()) {
+        outcome.refusal = CoverageRefusal::Analysis;
+        outcome.step = run.reached;
+        outcome.error = run.error;
+        return outcome;
+    }
+    const CoverageResult r = computeCoverage(design, outcome.frequencyMhz);
     if (r.status != CoverageStatus::Done) {
-        err << "tuner: --coverage: "
-            << (r.failure ? coverageFailureText(*r.failure, f) : std::string("stopped")) << "\n";
-        return 1;
+        outcome.refusal = r.failure ? CoverageRefusal::Analysis : CoverageRefusal::Stopped;
+        if (r.failure) {
+            outcome.step = r.failure->step;
+            outcome.error = r.failure->error;
+        }
+        return outcome;
     }
-    writeCoverageCsv(r.map, out);
+    writeCoverageCsv(r.map, design, out);
     out.flush();
-    if (!out) {
-        err << "tuner: --coverage: the map could not be written\n";
-        return 1;
-    }
-    return 0;
-}
-
-int printCoverage(const DesignDocument& document, std::optional<double> frequencyMhz,
-                  std::ostream& out) {
-    return printCoverage(document, frequencyMhz, out, std::cerr);
+    if (!out) outcome.refusal = CoverageRefusal::NotWritten;
+    return outcome;
 }
 
 }  // namespace tuner

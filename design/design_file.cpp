@@ -1,25 +1,43 @@
 #include "design/design_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
-#include <fstream>
+#include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
+#include <variant>
+
+#include "common/printable.h"
+#include "design/save_calls.h"
 
 namespace tuner {
+
+namespace design_detail {
+
+WriteCall saveWrite = [](int fd, const void* data, std::size_t size) {
+    return ::write(fd, data, size);
+};
+
+}  // namespace design_detail
 
 namespace {
 
 using Json = nlohmann::json;
+
+// How much of the file's text a message quotes.
+constexpr std::size_t kQuotedCharacters = 40;
 
 // Thrown inside the reader and caught at its top: what is wrong.
 struct Fault {
@@ -28,6 +46,47 @@ struct Fault {
 
 std::string systemReason(int error) {
     return std::generic_category().message(error);
+}
+
+FileFault faultOf(int error) {
+    switch (error) {
+        case ENOENT:
+            return FileFault::NotFound;
+        case EACCES:
+        case EPERM:
+            return FileFault::AccessDenied;
+        case EISDIR:
+            return FileFault::IsAFolder;
+        case ENOSPC:
+        case EDQUOT:
+            return FileFault::DiskFull;
+        case EROFS:
+            return FileFault::ReadOnlyDisk;
+        case ELOOP:
+            return FileFault::LinkLoop;
+        case ENAMETOOLONG:
+            return FileFault::NameTooLong;
+        case ENOTDIR:
+            return FileFault::NotAFolder;
+        default:
+            break;
+    }
+    return FileFault::Other;
+}
+
+DesignMessage fileMessage(DesignProblem problem, const std::string& file, int error,
+                          FileFault fault) {
+    DesignMessage m;
+    m.problem = problem;
+    m.file = file;
+    m.fault = fault;
+    m.error = error;
+    if (error != 0) m.detail = systemReason(error);
+    return m;
+}
+
+DesignMessage fileMessage(DesignProblem problem, const std::string& file, int error) {
+    return fileMessage(problem, file, error, faultOf(error));
 }
 
 std::string indexed(const std::string& key, std::size_t index) {
@@ -57,12 +116,44 @@ std::pair<std::size_t, std::size_t> lineAndColumn(std::string_view text, std::si
     return {line, column};
 }
 
+// What a message quotes of the text at a fault: its line up to and with the
+// byte at `offset`, at most kQuotedCharacters bytes of it, from the start of
+// a character, without the blanks before it; printable.
+std::string quotedBefore(std::string_view text, std::size_t offset) {
+    if (offset >= text.size()) return "";
+    const std::size_t end = offset + 1;
+    const std::size_t lineStart = offset == 0 ? 0 : text.rfind('\n', offset - 1) + 1;
+    std::size_t start = std::max(lineStart, end > kQuotedCharacters ? end - kQuotedCharacters : 0);
+    const auto continuation = [&text](std::size_t k) {
+        return (static_cast<unsigned char>(text[k]) & 0xC0) == 0x80;
+    };
+    while (start > lineStart && start < end && continuation(start)) ++start;
+    while (start < offset && (text[start] == ' ' || text[start] == '\t')) ++start;
+    return printableText(text.substr(start, end - start));
+}
+
 // The words after the parser's "[json.exception...] parse error at ...: ".
 std::string parserWords(const char* what) {
     std::string_view text(what);
     const std::size_t colon = text.find(": ");
     if (colon != std::string_view::npos) text.remove_prefix(colon + 2);
     return std::string(text);
+}
+
+// What the parser's words say is wrong.
+SyntaxFault syntaxFaultOf(const std::string& words) {
+    const auto has = [&words](std::string_view part) {
+        return words.find(part) != std::string::npos;
+    };
+    if (has("unexpected end of input") || has("missing closing quote"))
+        return SyntaxFault::EndOfText;
+    if (has("; expected end of input")) return SyntaxFault::AfterTheEnd;
+    if (has("ill-formed UTF-8")) return SyntaxFault::BadUtf8;
+    if (has("invalid string")) return SyntaxFault::BadText;
+    if (has("invalid literal")) return SyntaxFault::BadWord;
+    if (has("invalid number")) return SyntaxFault::BadNumber;
+    if (has("unexpected ")) return SyntaxFault::Unexpected;
+    return SyntaxFault::Other;
 }
 
 // The parser's value builder, made to stop at the first fault and keep where
@@ -72,17 +163,19 @@ class JsonBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
     explicit JsonBuilder(Json& into) : json_sax_dom_parser(into, false) {}
 
     template <class Exception>
-    bool parse_error(std::size_t at, const std::string& token, const Exception& error) {
+    bool parse_error(std::size_t at, const std::string& lastToken, const Exception& error) {
         failed = true;
         position = at;
         overflow = error.id == 406;
-        words = overflow ? token : parserWords(error.what());
+        token = lastToken;
+        words = overflow ? lastToken : parserWords(error.what());
         return false;
     }
 
     bool failed = false;
     bool overflow = false;     // a number beyond double range
     std::size_t position = 0;  // of the last byte read, from 1
+    std::string token;         // the parser's text of the token at fault
     std::string words;         // the parser's description, or the number's text
 };
 
@@ -90,17 +183,30 @@ class Reader {
   public:
     explicit Reader(std::string_view file) : file_(file) {}
 
+    [[noreturn]] void fail(DesignMessage m) const {
+        m.file = file_;
+        throw Fault{std::move(m)};
+    }
+
     [[noreturn]] void fail(DesignProblem problem, const std::string& key,
                            DesignExpected expected = DesignExpected::None, std::size_t count = 0,
                            long long found = 0) const {
         DesignMessage m;
         m.problem = problem;
-        m.file = file_;
         m.key = key;
         m.expected = expected;
         m.count = count;
         m.found = found;
-        throw Fault{std::move(m)};
+        fail(std::move(m));
+    }
+
+    [[noreturn]] void outOfRange(const std::string& key, const ValueRange& range) const {
+        DesignMessage m;
+        m.problem = DesignProblem::OutOfRange;
+        m.key = key;
+        m.expected = DesignExpected::Range;
+        m.range = range;
+        fail(std::move(m));
     }
 
     // The value of a required key, or null for an optional one that is absent.
@@ -116,30 +222,45 @@ class Reader {
         return *find(object, key, parent, true);
     }
 
-    double number(const Json& value, const std::string& key,
-                  DesignExpected range = DesignExpected::Number) const {
+    double number(const Json& value, const std::string& key) const {
         if (!value.is_number()) fail(DesignProblem::WrongType, key, DesignExpected::Number);
         const double v = value.get<double>();
         if (!std::isfinite(v)) fail(DesignProblem::NotFinite, key);
-        const bool inRange = range == DesignExpected::Positive      ? v > 0.0
-                             : range == DesignExpected::NonNegative ? v >= 0.0
-                             : range == DesignExpected::Fraction    ? v > 0.0 && v <= 1.0
-                                                                    : true;
-        if (!inRange) fail(DesignProblem::OutOfRange, key, range);
         return v;
     }
 
+    double number(const Json& value, const std::string& key, const ValueRange& range) const {
+        const double v = number(value, key);
+        if (!range.contains(v)) outOfRange(key, range);
+        return v;
+    }
+
+    double positive(const Json& value, const std::string& key) const {
+        const double v = number(value, key);
+        if (!(v > 0.0)) fail(DesignProblem::OutOfRange, key, DesignExpected::Positive);
+        return v;
+    }
+
+    // An array of N numbers, the k-th within ranges[k].
     template <std::size_t N>
     std::array<double, N> numbers(const Json& value, const std::string& key,
-                                  DesignExpected range = DesignExpected::Number) const {
+                                  const std::array<ValueRange, N>& ranges) const {
         if (!value.is_array()) fail(DesignProblem::WrongType, key, DesignExpected::Numbers, N);
         if (value.size() != N)
             fail(DesignProblem::WrongLength, key, DesignExpected::Numbers, N,
                  static_cast<long long>(
                      std::min<std::size_t>(value.size(), std::numeric_limits<long long>::max())));
         std::array<double, N> out{};
-        for (std::size_t k = 0; k < N; ++k) out[k] = number(value[k], indexed(key, k), range);
+        for (std::size_t k = 0; k < N; ++k) out[k] = number(value[k], indexed(key, k), ranges[k]);
         return out;
+    }
+
+    template <std::size_t N>
+    std::array<double, N> numbers(const Json& value, const std::string& key,
+                                  const ValueRange& range) const {
+        std::array<ValueRange, N> ranges;
+        ranges.fill(range);
+        return numbers<N>(value, key, ranges);
     }
 
     std::string text(const Json& value, const std::string& key) const {
@@ -169,14 +290,17 @@ class Reader {
     TunerDesign design(const Json& root) const {
         TunerDesign d;
         const Json& coils = object(need(root, "coils", ""), "coils");
-        const auto turns = numbers<5>(need(coils, "turns", "coils"), "coils.turns");
-        const auto diameters = numbers<5>(need(coils, "diameter_mm", "coils"), "coils.diameter_mm");
-        const auto lengths = numbers<5>(need(coils, "length_mm", "coils"), "coils.length_mm");
+        const auto turns = numbers<5>(need(coils, "turns", "coils"), "coils.turns", kTurnsRange);
+        const auto diameters =
+            numbers<5>(need(coils, "diameter_mm", "coils"), "coils.diameter_mm", kCoilMmRange);
+        const auto lengths =
+            numbers<5>(need(coils, "length_mm", "coils"), "coils.length_mm", kCoilMmRange);
         for (std::size_t k = 0; k < 5; ++k) d.coils[k] = {turns[k], diameters[k], lengths[k]};
-        d.frequencyMhz = number(need(root, "frequency_mhz", ""), "frequency_mhz");
-        const auto c1 = numbers<2>(need(root, "c1_pf", ""), "c1_pf");
-        const auto c2 = numbers<2>(need(root, "c2_pf", ""), "c2_pf");
-        const auto antenna = numbers<2>(need(root, "antenna_ohm", ""), "antenna_ohm");
+        d.frequencyMhz =
+            number(need(root, "frequency_mhz", ""), "frequency_mhz", kFrequencyMhzRange);
+        const auto c1 = numbers<2>(need(root, "c1_pf", ""), "c1_pf", kCapacitancePfRange);
+        const auto c2 = numbers<2>(need(root, "c2_pf", ""), "c2_pf", kCapacitancePfRange);
+        const auto antenna = impedance(need(root, "antenna_ohm", ""), "antenna_ohm");
         d.c1MinPf = c1[0];
         d.c1MaxPf = c1[1];
         d.c2MinPf = c2[0];
@@ -187,21 +311,35 @@ class Reader {
         return d;
     }
 
-    FeedLine line(const Json& value, const std::string& key) const {
+    std::array<double, 2> impedance(const Json& value, const std::string& key) const {
+        return numbers<2>(value, key,
+                          std::array<ValueRange, 2>{kResistanceOhmRange, kReactanceOhmRange});
+    }
+
+    FeedLine line(const Json& value, const std::string& key, double frequencyMhz) const {
         const Json& o = object(value, key);
         FeedLine l;
         if (const Json* cable = find(o, "cable", key, false))
             l.cable = text(*cable, member(key, "cable"));
         l.impedanceOhm = number(need(o, "impedance_ohm", key), member(key, "impedance_ohm"),
-                                DesignExpected::Positive);
+                                kLineImpedanceOhmRange);
         l.velocityFactor = number(need(o, "velocity_factor", key), member(key, "velocity_factor"),
-                                  DesignExpected::Fraction);
-        l.lengthM =
-            number(need(o, "length_m", key), member(key, "length_m"), DesignExpected::NonNegative);
+                                  kVelocityFactorRange);
+        l.lengthM = number(need(o, "length_m", key), member(key, "length_m"), kLineLengthMRange);
         const auto loss = numbers<2>(need(o, "loss_db_per_100m", key),
-                                     member(key, "loss_db_per_100m"), DesignExpected::NonNegative);
+                                     member(key, "loss_db_per_100m"), kLossConstantRange);
         l.lossK1 = loss[0];
         l.lossK2 = loss[1];
+        // The loss of the whole line, as the band analysis computes it.
+        const double matchedDb =
+            (l.lossK1 * std::sqrt(frequencyMhz) + l.lossK2 * frequencyMhz) * l.lengthM / 100.0;
+        if (!(matchedDb <= kMaxLineLossDb)) {
+            DesignMessage m;
+            m.problem = DesignProblem::LineTooLossy;
+            m.key = key;
+            m.range = {0.0, kMaxLineLossDb};
+            fail(std::move(m));
+        }
         return l;
     }
 
@@ -209,13 +347,27 @@ class Reader {
         const Json& o = object(value, key);
         LoadSpec s;
         s.name = text(need(o, "name", key), member(key, "name"));
-        s.frequencyMhz = number(need(o, "frequency_mhz", key), member(key, "frequency_mhz"),
-                                DesignExpected::Positive);
-        const auto antenna = numbers<2>(need(o, "antenna_ohm", key), member(key, "antenna_ohm"));
+        s.frequencyMhz =
+            number(need(o, "frequency_mhz", key), member(key, "frequency_mhz"), kFrequencyMhzRange);
+        const auto antenna = impedance(need(o, "antenna_ohm", key), member(key, "antenna_ohm"));
         s.antennaR = antenna[0];
         s.antennaX = antenna[1];
-        if (const Json* l = find(o, "line", key, false)) s.line = line(*l, member(key, "line"));
+        if (const Json* l = find(o, "line", key, false))
+            s.line = line(*l, member(key, "line"), s.frequencyMhz);
         return s;
+    }
+
+    Ratings ratings(const Json& value) const {
+        const std::string key = "ratings";
+        const Json& o = object(value, key);
+        Ratings r;
+        if (const Json* v = find(o, "c1_v", key, false))
+            r.c1PeakV = positive(*v, member(key, "c1_v"));
+        if (const Json* v = find(o, "c2_v", key, false))
+            r.c2PeakV = positive(*v, member(key, "c2_v"));
+        if (const Json* v = find(o, "coil_a", key, false))
+            r.coilRmsA = positive(*v, member(key, "coil_a"));
+        return r;
     }
 
     DesignDocument document(const Json& root) const {
@@ -224,9 +376,16 @@ class Reader {
         DesignDocument doc;
         doc.design = design(root);
         if (const Json* power = find(root, "power_w", "", false))
-            doc.powerW = number(*power, "power_w", DesignExpected::Positive);
+            doc.powerW = number(*power, "power_w", kPowerWRange);
+        if (const Json* ratings = find(root, "ratings", "", false))
+            doc.ratings = this->ratings(*ratings);
+        if (const Json* swr = find(root, "swr_target", "", false))
+            doc.swrTarget = number(*swr, "swr_target", kSwrTargetRange);
         if (const Json* loads = find(root, "loads", "", false)) {
             if (!loads->is_array()) fail(DesignProblem::WrongType, "loads", DesignExpected::Array);
+            if (loads->size() > kMaxLoads)
+                fail(DesignProblem::TooManyLoads, "loads", DesignExpected::None, kMaxLoads,
+                     static_cast<long long>(loads->size()));
             doc.loads.reserve(loads->size());
             for (std::size_t k = 0; k < loads->size(); ++k)
                 doc.loads.push_back(load((*loads)[k], indexed("loads", k)));
@@ -277,6 +436,24 @@ class Writer {
     std::string out_;
 };
 
+void writeRatings(Writer& w, const Ratings& r) {
+    w.raw(",\n  \"ratings\": {");
+    const char* separator = "";
+    auto put = [&](const std::optional<double>& value, const char* name) {
+        if (!value) return;
+        w.raw(separator);
+        w.raw("\"");
+        w.raw(name);
+        w.raw("\": ");
+        w.number(*value, member("ratings", name));
+        separator = ", ";
+    };
+    put(r.c1PeakV, "c1_v");
+    put(r.c2PeakV, "c2_v");
+    put(r.coilRmsA, "coil_a");
+    w.raw("}");
+}
+
 std::string write(const DesignDocument& document) {
     TunerDesign d = document.design;
     applyTies(d);
@@ -305,6 +482,12 @@ std::string write(const DesignDocument& document) {
     w.numbers(std::array<double, 2>{d.antennaR, d.antennaX}, "antenna_ohm");
     w.raw(",\n  \"power_w\": ");
     w.number(document.powerW, "power_w");
+    if (document.ratings.any()) writeRatings(w, document.ratings);
+    // Bit for bit: a target of -0 or NaN is no default either.
+    if (!(document.swrTarget == kDefaultSwrTarget)) {
+        w.raw(",\n  \"swr_target\": ");
+        w.number(document.swrTarget, "swr_target");
+    }
     w.raw(",\n  \"loads\": [");
     for (std::size_t k = 0; k < document.loads.size(); ++k) {
         const LoadSpec& s = document.loads[k];
@@ -341,17 +524,71 @@ std::string write(const DesignDocument& document) {
     return w.take();
 }
 
-DesignMessage writeFailure(const std::filesystem::path& path, int error) {
-    DesignMessage m;
-    m.problem = DesignProblem::WriteFailed;
-    m.file = path.string();
-    m.detail = systemReason(error);
-    return m;
+// Saving ----------------------------------------------------------------
+
+// Temporaries of a save are ".NAME.tuner-save-XXXXXXXX" beside the file;
+// NAME is cut so that the whole stays a valid file name.
+constexpr std::string_view kTemporaryMark = ".tuner-save-";
+constexpr std::size_t kTemporaryNameBytes = 200;
+
+std::string temporaryPrefix(const std::filesystem::path& target) {
+    std::string name = target.filename().string();
+    if (name.size() > kTemporaryNameBytes) name.resize(kTemporaryNameBytes);
+    std::string prefix = ".";
+    prefix += name;
+    prefix += kTemporaryMark;
+    return prefix;
+}
+
+// A temporary nobody saves into any more holds no lock. One that is empty
+// may belong to a save that created it an instant ago and is about to lock
+// it; it is left alone for a minute.
+constexpr auto kEmptyTemporaryAge = std::chrono::minutes(1);
+
+void removeStaleTemporaries(const std::filesystem::path& folder,
+                            const std::filesystem::path& target) {
+    const std::string prefix = temporaryPrefix(target);
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const int fd =
+            ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0) continue;
+        struct stat st {};
+        const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        const auto age =
+            std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(st.st_mtime);
+        if (regular && (st.st_size > 0 || age > kEmptyTemporaryAge) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(it->path().c_str());
+        ::close(fd);
+    }
+}
+
+// The file a path names once its symbolic links are followed, whether or not
+// that file exists; an error number where the links cannot be followed.
+std::variant<std::filesystem::path, int> followLinks(std::filesystem::path path) {
+    constexpr int kMostLinks = 40;  // as the system follows them
+    for (int hops = 0;; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) {
+            if (errno == ENOENT) return path;  // a new file
+            return errno;
+        }
+        if (!S_ISLNK(st.st_mode)) return path;
+        if (hops == kMostLinks) return ELOOP;
+        std::error_code ec;
+        const std::filesystem::path target = std::filesystem::read_symlink(path, ec);
+        if (ec) return ec.value();
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
 }
 
 bool writeAll(int fd, std::string_view text) {
     while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
+        const ssize_t n = design_detail::saveWrite(fd, text.data(), text.size());
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -359,6 +596,46 @@ bool writeAll(int fd, std::string_view text) {
         text.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
+}
+
+std::string randomSuffix() {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::random_device random;
+    std::string out;
+    for (int k = 0; k < 8; ++k) out += kHex[random() & 0x0F];
+    return out;
+}
+
+std::string faultText(const DesignMessage& m) {
+    switch (m.fault) {
+        case FileFault::NotFound:
+            return "no such file or folder";
+        case FileFault::AccessDenied:
+            return "permission denied";
+        case FileFault::IsAFolder:
+            return "it is a folder";
+        case FileFault::NotAFile:
+            return "not a regular file, but a pipe, a device or a socket";
+        case FileFault::DiskFull:
+            return "the disk is full";
+        case FileFault::ReadOnlyDisk:
+            return "the disk is read-only";
+        case FileFault::LinkLoop:
+            return "its symbolic links lead round in a circle";
+        case FileFault::NameTooLong:
+            return "the name is too long";
+        case FileFault::NotAFolder:
+            return "a part of the path is not a folder";
+        case FileFault::Other:
+            break;
+    }
+    return m.detail.empty() ? "error " + std::to_string(m.error) : m.detail;
+}
+
+std::string rangeText(const ValueRange& r) {
+    return (r.lowIncluded ? "a number from " + limitNumberText(r.low) + " to "
+                          : "a number above " + limitNumberText(r.low) + " and at most ") +
+           limitNumberText(r.high);
 }
 
 }  // namespace
@@ -382,10 +659,8 @@ std::string englishText(const DesignMessage& m) {
                 return "an array of " + std::to_string(m.count) + " numbers";
             case DesignExpected::Positive:
                 return "a number greater than 0";
-            case DesignExpected::NonNegative:
-                return "a number of at least 0";
-            case DesignExpected::Fraction:
-                return "a number greater than 0 and at most 1";
+            case DesignExpected::Range:
+                return rangeText(m.range);
             case DesignExpected::None:
                 break;
         }
@@ -393,7 +668,7 @@ std::string englishText(const DesignMessage& m) {
     };
     switch (m.problem) {
         case DesignProblem::Unreadable:
-            out += "cannot be read (" + m.detail + ")";
+            out += "cannot be read (" + faultText(m) + ")";
             break;
         case DesignProblem::TooLarge:
             out += "is larger than 1 MiB, too large for a design file";
@@ -417,7 +692,7 @@ std::string englishText(const DesignMessage& m) {
         case DesignProblem::NotFinite:
             if (m.key.empty())
                 out += "line " + std::to_string(m.line) + ", column " + std::to_string(m.column) +
-                       ": the number " + m.detail + " is beyond the range of numbers";
+                       ": the number " + m.quoted + " is beyond the range of numbers";
             else
                 out += "\"" + m.key + "\" is not a finite number";
             break;
@@ -430,8 +705,16 @@ std::string englishText(const DesignMessage& m) {
                    std::to_string(kDesignFormatVersion) +
                    "); a newer version of the program is needed";
             break;
+        case DesignProblem::TooManyLoads:
+            out += "\"loads\" holds " + std::to_string(m.found) + " loads, more than the " +
+                   std::to_string(m.count) + " a design may hold";
+            break;
+        case DesignProblem::LineTooLossy:
+            out += "\"" + m.key + "\" loses more than " + limitNumberText(m.range.high) +
+                   " dB at its load's frequency";
+            break;
         case DesignProblem::WriteFailed:
-            out += "cannot be saved (" + m.detail + ")";
+            out += "cannot be saved (" + faultText(m) + ")";
             break;
     }
     return out;
@@ -439,24 +722,38 @@ std::string englishText(const DesignMessage& m) {
 
 DesignRead parseDesign(std::string_view text, std::string_view fileName) {
     DesignRead result;
+    DesignMessage& m = result.message;
+    m.file = fileName;
     if (text.size() > kMaxDesignFileBytes) {
-        result.message.problem = DesignProblem::TooLarge;
-        result.message.file = fileName;
+        m.problem = DesignProblem::TooLarge;
+        return result;
+    }
+    // The JSON reader takes a NUL byte for the end of the text, so whatever
+    // follows one would go unread.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        m.problem = DesignProblem::Syntax;
+        m.syntax = SyntaxFault::NulByte;
+        m.detail = "a NUL byte";
+        std::tie(m.line, m.column) = lineAndColumn(text, nul);
         return result;
     }
     Json root;
     JsonBuilder builder(root);
     Json::sax_parse(text.begin(), text.end(), &builder);
     if (builder.failed) {
-        result.message.problem =
-            builder.overflow ? DesignProblem::NotFinite : DesignProblem::Syntax;
-        result.message.file = fileName;
+        m.problem = builder.overflow ? DesignProblem::NotFinite : DesignProblem::Syntax;
         const std::size_t offset = builder.position > 0 ? builder.position - 1 : 0;
-        std::tie(result.message.line, result.message.column) = lineAndColumn(text, offset);
+        std::tie(m.line, m.column) = lineAndColumn(text, offset);
         // A number is shown from its first character; the parser stops on its last.
-        if (builder.overflow && result.message.column > builder.words.size())
-            result.message.column -= builder.words.size() - 1;
-        result.message.detail = builder.words;
+        if (builder.overflow && m.column > builder.words.size())
+            m.column -= builder.words.size() - 1;
+        if (builder.overflow) {
+            m.quoted = printableText(builder.token, kQuotedCharacters);
+        } else {
+            m.syntax = syntaxFaultOf(builder.words);
+            m.detail = printableText(builder.words);
+            if (m.syntax != SyntaxFault::EndOfText) m.quoted = quotedBefore(text, offset);
+        }
         return result;
     }
     try {
@@ -469,17 +766,30 @@ DesignRead parseDesign(std::string_view text, std::string_view fileName) {
 
 DesignRead readDesignFile(const std::filesystem::path& path) {
     const std::string name = path.string();
-    auto unreadable = [&name](std::string reason) {
+    auto unreadable = [&name](int error, FileFault fault) {
         DesignRead r;
-        r.message.problem = DesignProblem::Unreadable;
-        r.message.file = name;
-        r.message.detail = std::move(reason);
+        r.message = fileMessage(DesignProblem::Unreadable, name, error, fault);
         return r;
     };
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return unreadable(systemReason(EISDIR));
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return unreadable(systemReason(errno));
+    // Looked at before it is opened: opening a pipe for reading would wait
+    // for a writer, and reading a device may never end.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return unreadable(errno, faultOf(errno));
+    if (S_ISDIR(st.st_mode)) return unreadable(EISDIR, FileFault::IsAFolder);
+    if (!S_ISREG(st.st_mode)) return unreadable(0, FileFault::NotAFile);
+    if (static_cast<std::uintmax_t>(st.st_size) > kMaxDesignFileBytes) {
+        DesignRead r;
+        r.message.problem = DesignProblem::TooLarge;
+        r.message.file = name;
+        return r;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return unreadable(errno, faultOf(errno));
+    // What was opened, which may have been swapped for something else meanwhile.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return unreadable(0, FileFault::NotAFile);
+    }
     std::string text;
     char buffer[65536];
     int error = 0;
@@ -494,7 +804,7 @@ DesignRead readDesignFile(const std::filesystem::path& path) {
         text.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    if (error != 0) return unreadable(systemReason(error));
+    if (error != 0) return unreadable(error, faultOf(error));
     return parseDesign(text, name);
 }
 
@@ -508,50 +818,62 @@ std::string writeDesign(const DesignDocument& document) {
 
 std::optional<DesignMessage> saveDesignFile(const std::filesystem::path& given,
                                             const DesignDocument& document) {
+    const std::string name = given.string();
     std::string text;
     try {
         text = write(document);
     } catch (const NotFiniteKey& bad) {
         DesignMessage m;
         m.problem = DesignProblem::NotFinite;
-        m.file = given.string();
+        m.file = name;
         m.key = bad.key;
         return m;
     }
-    // A link is saved through: the file it points to is replaced.
-    std::error_code ec;
-    std::filesystem::path path = given;
-    if (std::filesystem::is_symlink(given, ec)) {
-        const auto target = std::filesystem::weakly_canonical(given, ec);
-        if (!ec) path = target;
-    }
+    // What could not be opened again is not saved: a number beyond the limits.
+    if (DesignRead check = parseDesign(text, name); !check.ok()) return check.message;
+    auto failure = [&name](int error) {
+        return fileMessage(DesignProblem::WriteFailed, name, error);
+    };
+    // A link is saved through: the file it points to is written, and made
+    // where it does not exist yet.
+    const auto followed = followLinks(given);
+    if (const int* error = std::get_if<int>(&followed)) return failure(*error);
+    const std::filesystem::path path = std::get<std::filesystem::path>(followed);
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
 
     struct stat existing {};
     const bool exists = ::stat(path.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode))
+        return fileMessage(DesignProblem::WriteFailed, name, 0,
+                           S_ISDIR(existing.st_mode) ? FileFault::IsAFolder : FileFault::NotAFile);
+    // A file the user may not write is not replaced, even where the folder
+    // would let the rename through.
+    if (exists && ::access(path.c_str(), W_OK) != 0) return failure(errno);
 
-    std::random_device random;
+    removeStaleTemporaries(folder, path);
+
+    const std::string prefix = temporaryPrefix(path);
     std::filesystem::path temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 64 && fd < 0; ++attempt) {
-        temporary =
-            folder / ("." + path.filename().string() + "." + std::to_string(random()) + ".tmp");
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return writeFailure(given, errno);
+        temporary = folder / (prefix + randomSuffix());
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0 && errno != EEXIST) return failure(errno);
     }
-    if (fd < 0) return writeFailure(given, EEXIST);
+    if (fd < 0) return failure(EEXIST);
+    // Held until the rename: a save running beside this one sees that the
+    // temporary is in use.
+    ::flock(fd, LOCK_EX);
 
     int error = 0;
     if (!writeAll(fd, text)) error = errno;
     if (error == 0 && exists && ::fchmod(fd, existing.st_mode & 07777) != 0) error = errno;
     if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        return writeFailure(given, error);
-    }
+    if (error != 0) ::unlink(temporary.c_str());
+    ::close(fd);  // after fsync, nothing is left for close to report
+    if (error != 0) return failure(error);
     // The new name itself on the disk: best effort.
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {

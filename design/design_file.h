@@ -9,20 +9,25 @@
 //     "c1_pf": [lower end, upper end], "c2_pf": [lower end, upper end],
 //     "antenna_ohm": [R, X],
 //     "power_w": 100,
+//     "ratings": {"c1_v": 3000, "c2_v": 2000, "coil_a": 8},
+//     "swr_target": 2,
 //     "loads": [{"name": "...", "frequency_mhz": 7.1, "antenna_ohm": [R, X],
 //                "line": {"cable": "RG-213", "impedance_ohm": 50,
 //                         "velocity_factor": 0.66, "length_m": 20,
 //                         "loss_db_per_100m": [k1, k2]}}]
 //   }
 //
-// "power_w" and "loads" may be left out (100 W, no loads), as may a load's
-// "line" and a line's "cable"; every other key shown is required. Keys this
-// version does not know are ignored. The window's ties hold whatever the
-// file says: a design is read and written with them applied.
+// "power_w", "ratings" (and each of its three), "swr_target" and "loads" may
+// be left out (100 W, no ratings, 1.5, no loads), as may a load's "line" and
+// a line's "cable"; every other key shown is required. Every number lies
+// within the limits of model/limits.h. Keys this version does not know are
+// ignored. The window's ties hold whatever the file says: a design is read
+// and written with them applied.
 //
 // Reading never throws: it gives the document or a message saying what is
 // wrong and where. The messages are records, so that the window can word
-// them in its own language; englishText() words them for the command line.
+// them in its own language; englishText() words them in English. Whatever a
+// message quotes of the file is printable (common/printable.h).
 
 #include <cstddef>
 #include <filesystem>
@@ -31,6 +36,7 @@
 #include <string_view>
 
 #include "model/design.h"
+#include "model/limits.h"
 
 namespace tuner {
 
@@ -40,18 +46,48 @@ constexpr int kDesignFormatVersion = 1;
 constexpr std::size_t kMaxDesignFileBytes = std::size_t{1} << 20;
 
 enum class DesignProblem {
-    Unreadable,    // the file cannot be opened or read; detail: the system's reason
+    Unreadable,    // the file cannot be opened or read: `fault` says why
     TooLarge,      // over kMaxDesignFileBytes
-    Syntax,        // not JSON: line and column of the fault; detail: the parser's words
+    Syntax,        // not JSON: line and column of the fault, `syntax` says what it is
     NotAnObject,   // JSON, but not an object
     MissingKey,    // key: the required key that is absent
     WrongType,     // key: holds another kind of value than `expected`
     WrongLength,   // key: an array of `found` values where `count` are needed
     NotFinite,     // a number beyond double range: its key where known, else its line,
-                   // column and text (detail)
-    OutOfRange,    // key: a number outside `expected`'s range
+                   // column and text (quoted)
+    OutOfRange,    // key: a number outside `expected`'s range (Range: `range`)
     NewerVersion,  // the file's version (`found`) is newer than kDesignFormatVersion
-    WriteFailed,   // saving failed; detail: the system's reason
+    TooManyLoads,  // "loads" holds `found` loads, more than `count` (kMaxLoads)
+    LineTooLossy,  // key: a load's line loses more than `range.high` dB (matched, at
+                   // the load's frequency)
+    WriteFailed,   // saving failed: `fault` says why
+};
+
+// Why the system would not read or write a file.
+enum class FileFault {
+    Other,         // `error` is the system's number (0 where unknown), detail its words
+    NotFound,      // no such file, or no such folder on the way
+    AccessDenied,  // not allowed to read it, to write it or to write in its folder
+    IsAFolder,     // a folder where a file is needed
+    NotAFile,      // a pipe, a device or a socket: neither read nor replaced
+    DiskFull,      // no room left on the disk (or over the user's quota)
+    ReadOnlyDisk,  // the file system is mounted read-only
+    LinkLoop,      // symbolic links that lead round in a circle
+    NameTooLong,   // the name, or the path, is too long
+    NotAFolder,    // a part of the path is a file, not a folder
+};
+
+// What the JSON reader found wrong.
+enum class SyntaxFault {
+    Other,        // detail: the parser's words
+    EndOfText,    // the text ends before the object does
+    Unexpected,   // a token where another is needed (quoted: the token)
+    BadWord,      // a word that is not true, false or null (quoted)
+    BadNumber,    // a malformed number (quoted)
+    BadText,      // a text in quotes with a character or escape JSON forbids
+    BadUtf8,      // bytes that are not UTF-8
+    NulByte,      // a NUL byte
+    AfterTheEnd,  // more text after the object (quoted)
 };
 
 enum class DesignExpected {
@@ -60,11 +96,10 @@ enum class DesignExpected {
     Version,  // a whole number from 1
     Text,     // a JSON string
     Object,
-    Array,        // of objects
-    Numbers,      // an array of `count` numbers
-    Positive,     // a number > 0
-    NonNegative,  // a number >= 0
-    Fraction,     // a number > 0 and <= 1
+    Array,     // of objects
+    Numbers,   // an array of `count` numbers
+    Positive,  // a number > 0
+    Range,     // a number within `range`
 };
 
 struct DesignMessage {
@@ -73,9 +108,15 @@ struct DesignMessage {
     std::string key;   // "frequency_mhz", "coils.turns[2]", "loads[0].line.length_m"
     std::size_t line = 0, column = 0;  // Syntax: from 1, column in bytes
     DesignExpected expected = DesignExpected::None;
-    std::size_t count = 0;  // WrongType/WrongLength of Numbers: how many
-    long long found = 0;    // WrongLength: how many there are; NewerVersion: the version
-    std::string detail;
+    ValueRange range;       // Range: the limits; LineTooLossy: 0 .. the most dB
+    std::size_t count = 0;  // WrongType/WrongLength of Numbers: how many; TooManyLoads: limit
+    long long found = 0;    // WrongLength: how many there are; NewerVersion: the version;
+                            // TooManyLoads: how many loads the file holds
+    FileFault fault = FileFault::Other;  // Unreadable, WriteFailed
+    int error = 0;                       // Unreadable, WriteFailed: errno, where one
+    SyntaxFault syntax = SyntaxFault::Other;
+    std::string quoted;  // Syntax, NotFinite: the file's text at fault, printable
+    std::string detail;  // in English: the parser's or the system's words
 
     friend bool operator==(const DesignMessage&, const DesignMessage&) = default;
 };
@@ -92,7 +133,8 @@ struct DesignRead {
 
 // A design from the text of a file; `fileName` names it in the message.
 DesignRead parseDesign(std::string_view text, std::string_view fileName);
-// The same from a file, its path naming it in the message.
+// The same from a file, its path naming it in the message. What is not a
+// regular file (a folder, a pipe, a device) is refused without being read.
 DesignRead readDesignFile(const std::filesystem::path& path);
 
 // The document as the text of a design file, ties applied, every number in
@@ -101,10 +143,16 @@ DesignRead readDesignFile(const std::filesystem::path& path);
 std::string writeDesign(const DesignDocument& document);
 
 // Writes the document to `path` atomically: a temporary file in the same
-// folder, flushed to the disk, then renamed over `path`, so that a crash or
-// a full disk leaves the old file whole. An existing file keeps its
-// permissions. Returns the message of a failure (WriteFailed, or NotFinite
-// naming the key), or nothing.
+// folder (".NAME.tuner-save-XXXXXXXX", locked while it is written), flushed
+// to the disk, then renamed over `path`, so that a crash or a full disk
+// leaves the old file whole. A symbolic link is followed to the file it
+// names (which need not exist yet), and that file is written. An existing
+// file keeps its permissions; one the user may not write, or one that is not
+// a regular file, is refused, untouched. Temporaries of the same target that
+// an earlier save left behind (no save holds them) are removed. Returns the
+// message of a failure (WriteFailed, or NotFinite naming the key), or
+// nothing. A document the reader would refuse (a number beyond the limits)
+// is not saved: its message is returned, as reading it would give it.
 std::optional<DesignMessage> saveDesignFile(const std::filesystem::path& path,
                                             const DesignDocument& document);
 

@@ -1,12 +1,21 @@
 #include "loads/readers.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <numbers>
 #include <optional>
+#include <system_error>
+
+#include "common/printable.h"
 
 namespace tuner {
 
@@ -23,7 +32,7 @@ std::string_view trim(std::string_view s) {
 }
 
 std::string shown(std::string_view s) {
-    return std::string(s.substr(0, kShownChars));
+    return printableText(s, kShownChars);
 }
 
 char lower(char c) {
@@ -158,19 +167,39 @@ bool isComment(std::string_view line) {
     return line.starts_with('#') || line.starts_with('!') || line.starts_with("//");
 }
 
+// A row's values as read, with where each stands on its line.
+struct RowValues {
+    double f = 0.0, r = 0.0, x = 0.0;
+    int fColumn = 0, rColumn = 0, xColumn = 0;
+    std::string_view fText, rText, xText;
+};
+
+// The shortest text of a value the reader computed (a Touchstone point's R).
+std::string computedText(double v) {
+    char buffer[40];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 6);
+    return std::string(buffer, result.ptr);
+}
+
 // Adds a row, or says why it cannot be added.
-std::optional<ReadResult> addRow(ReadResult& into, std::string name, double f, double r, double x,
-                                 int line, int frequencyColumn, std::string_view frequencyText) {
-    if (!(f > 0.0))
-        return failure(ReadErrorKind::FrequencyNotPositive, line, frequencyColumn, frequencyText);
-    if (!std::isfinite(f) || !std::isfinite(r) || !std::isfinite(x))
+std::optional<ReadResult> addRow(ReadResult& into, std::string name, const RowValues& v, int line) {
+    if (!(v.f > 0.0)) return failure(ReadErrorKind::FrequencyNotPositive, line, v.fColumn, v.fText);
+    if (!std::isfinite(v.f) || !std::isfinite(v.r) || !std::isfinite(v.x))
         return failure(ReadErrorKind::NotFinite, line, 0, "");
+    if (!kFrequencyMhzRange.contains(v.f))
+        return failure(ReadErrorKind::FrequencyOutOfRange, line, v.fColumn, v.fText);
+    if (v.r < 0.0) return failure(ReadErrorKind::NegativeResistance, line, v.rColumn, v.rText);
+    if (!kResistanceOhmRange.contains(v.r))
+        return failure(ReadErrorKind::ImpedanceOutOfRange, line, v.rColumn, v.rText);
+    if (!kReactanceOhmRange.contains(v.x))
+        return failure(ReadErrorKind::ImpedanceOutOfRange, line, v.xColumn, v.xText);
     if (into.rows.size() >= kMaxReadRows) return failure(ReadErrorKind::TooManyRows, line, 0, "");
     LoadSpec load;
     load.name = std::move(name);
-    load.frequencyMhz = f;
-    load.antennaR = r;
-    load.antennaX = x;
+    load.frequencyMhz = v.f;
+    load.antennaR = v.r;
+    load.antennaX = v.x;
     into.rows.push_back(std::move(load));
     return std::nullopt;
 }
@@ -233,9 +262,17 @@ ReadResult readPastedRows(std::string_view text) {
         first = false;
         std::string name = named ? std::string(trim(fields[0])) : std::string();
         if (name.empty()) name = importedRowName("", v[0]);
-        if (auto fail = addRow(r, std::move(name), v[0], v[1], v[2], number,
-                               static_cast<int>(at) + 1, fields[at]))
-            return *fail;
+        const int column = static_cast<int>(at) + 1;
+        const RowValues values{v[0],
+                               v[1],
+                               v[2],
+                               column,
+                               column + 1,
+                               column + 2,
+                               trim(fields[at]),
+                               trim(fields[at + 1]),
+                               trim(fields[at + 2])};
+        if (auto fail = addRow(r, std::move(name), values, number)) return *fail;
     }
     return finished(std::move(r));
 }
@@ -330,9 +367,16 @@ ReadResult readAnalyzerCsv(std::string_view text, std::string_view prefix) {
                                  static_cast<int>(columns->x) + 1, x))
             return *bad;
         const double mhz = f * columns->toMhz;
-        if (auto fail = addRow(r, importedRowName(prefix, mhz), mhz, rr, x, number,
-                               static_cast<int>(columns->f) + 1, fields[columns->f]))
-            return *fail;
+        const RowValues values{mhz,
+                               rr,
+                               x,
+                               static_cast<int>(columns->f) + 1,
+                               static_cast<int>(columns->r) + 1,
+                               static_cast<int>(columns->x) + 1,
+                               fields[columns->f],
+                               fields[columns->r],
+                               fields[columns->x]};
+        if (auto fail = addRow(r, importedRowName(prefix, mhz), values, number)) return *fail;
     }
     return finished(std::move(r));
 }
@@ -491,11 +535,53 @@ ReadResult readTouchstone(std::string_view text, std::string_view prefix) {
         const std::complex<double> z = impedanceOf(options, version2, v[1], v[2]);
         if (!std::isfinite(z.real()) || !std::isfinite(z.imag()))
             return failure(ReadErrorKind::NotFinite, number, 2, line);
-        if (auto fail = addRow(r, importedRowName(prefix, mhz), mhz, z.real(), z.imag(), number, 1,
-                               values[0]))
-            return *fail;
+        // R and X are computed from both values of the point: the message
+        // quotes what they came to.
+        const std::string rText = computedText(z.real()), xText = computedText(z.imag());
+        const RowValues point{mhz, z.real(), z.imag(), 1, 2, 2, values[0], rText, xText};
+        if (auto fail = addRow(r, importedRowName(prefix, mhz), point, number)) return *fail;
     }
     return finished(std::move(r));
+}
+
+ReadResult readLoadFile(const std::filesystem::path& path) {
+    auto refused = [](ReadErrorKind kind, int error) {
+        ReadResult r;
+        r.error.kind = kind;
+        r.error.systemError = error;
+        return r;
+    };
+    // Looked at before it is opened: opening a pipe for reading would wait
+    // for a writer, and reading a device may never end.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return refused(ReadErrorKind::Unreadable, errno);
+    if (!S_ISREG(st.st_mode)) return refused(ReadErrorKind::NotAFile, 0);
+    if (static_cast<std::uintmax_t>(st.st_size) > kMaxReadBytes)
+        return refused(ReadErrorKind::TooLarge, 0);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return refused(ReadErrorKind::Unreadable, errno);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refused(ReadErrorKind::NotAFile, 0);
+    }
+    std::string text;
+    char buffer[65536];
+    int error = 0;
+    while (text.size() <= kMaxReadBytes) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            break;
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (error != 0) return refused(ReadErrorKind::Unreadable, error);
+    const std::string prefix = path.stem().string();
+    return lowered(path.extension().string()) == ".s1p" ? readTouchstone(text, prefix)
+                                                        : readAnalyzerCsv(text, prefix);
 }
 
 std::string describeReadError(const ReadError& e) {
@@ -520,6 +606,15 @@ std::string describeReadError(const ReadError& e) {
             return where + "not a finite value:" + found;
         case ReadErrorKind::FrequencyNotPositive:
             return where + "the frequency is not above zero:" + found;
+        case ReadErrorKind::FrequencyOutOfRange:
+            return where + "the frequency must be from " + limitNumberText(kFrequencyMhzRange.low) +
+                   " to " + limitNumberText(kFrequencyMhzRange.high) + " MHz:" + found;
+        case ReadErrorKind::NegativeResistance:
+            return where + "R is below 0 ohm:" + found +
+                   " (an analyzer reads that from noise near 0 ohm; no load gives power back)";
+        case ReadErrorKind::ImpedanceOutOfRange:
+            return where + "R and X must lie within " + limitNumberText(kReactanceOhmRange.high) +
+                   " ohm of 0:" + found;
         case ReadErrorKind::NoColumns:
             return where + "the header names no frequency, R and X columns:" + found;
         case ReadErrorKind::BadOption:
@@ -528,6 +623,10 @@ std::string describeReadError(const ReadError& e) {
             return where + "not one-port S, Z or Y data:" + found;
         case ReadErrorKind::BadKeyword:
             return where + "unknown keyword:" + found;
+        case ReadErrorKind::NotAFile:
+            return "not a regular file, but a folder, a pipe, a device or a socket";
+        case ReadErrorKind::Unreadable:
+            return "cannot be read (" + std::generic_category().message(e.systemError) + ")";
     }
     return "";
 }

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "loads/engine.h"
+#include "model/entries.h"
 
 namespace tuner {
 
@@ -183,7 +184,10 @@ std::string loadTableText(const std::vector<LoadSpec>& loads, const std::vector<
     return out;
 }
 
-int printLoadTable(const DesignDocument& document, std::ostream& out) {
+int printLoadTable(const DesignDocument& given, std::ostream& out) {
+    // The design as the window computes it after opening the same file.
+    DesignDocument document = given;
+    document.design = asEntriesShow(given.design);
     const std::vector<LoadSpec> loads = loadsOrDefault(document);
     const std::vector<RowAnalysis> rows = analyzeRows(document.design, loads);
     // The link turns that match each row, for the loads as the tuner sees
@@ -201,7 +205,7 @@ int printLoadTable(const DesignDocument& document, std::ostream& out) {
     const LinkSuggestion suggestion = suggestLinkTurns(document.design, linkLoads);
     for (std::size_t i = 0; i < suggestion.rows.size() && i < linkRowOf.size(); ++i)
         linkTurns[linkRowOf[i]] = linkTurnsText(suggestion.rows[i]);
-    out << loadTableText(loads, rows, document.powerW, Ratings{}, ',', linkTurns);
+    out << loadTableText(loads, rows, document.powerW, document.ratings, ',', linkTurns);
     out.flush();
     return 0;
 }

@@ -43,8 +43,10 @@ std::string loadTableText(const std::vector<LoadSpec>& loads, const std::vector<
 const std::vector<std::string>& loadTableColumns();
 
 // `tuner --table`: the document's loads (or the default rows) analysed and
-// printed as CSV at the document's power, with the link turns that match
-// each row. Returns the exit status, 0.
+// printed as CSV at the document's power and against its ratings, with the
+// link turns that match each row. The design is taken as the window holds it
+// after opening the document (asEntriesShow), so that both give the same
+// figures. Returns the exit status, 0.
 int printLoadTable(const DesignDocument& document, std::ostream& out);
 
 }  // namespace tuner

@@ -134,4 +134,9 @@ EntryTexts entryTextsOf(const TunerDesign& design) {
     return texts;
 }
 
+TunerDesign asEntriesShow(const TunerDesign& design) {
+    EntryTexts texts = entryTextsOf(design);
+    return normaliseEntries(texts);
+}
+
 }  // namespace tuner

@@ -74,4 +74,12 @@ TunerDesign normaliseEntries(IControls& controls);
 // 6, 2) for every entry, the ties applied.
 EntryTexts entryTextsOf(const TunerDesign& design);
 
+// The design as the window holds it once a design file put it into the
+// entries and a run read them back: every value rounded to the two decimals
+// its entry shows, the ties applied (normaliseEntries over entryTextsOf).
+// Whatever shows a design without the window computes with this, so that
+// both give the same figures for the same file. Throws FloatError (overflow)
+// only for values no entry can show (about 1.75e308 and beyond).
+TunerDesign asEntriesShow(const TunerDesign& design);
+
 }  // namespace tuner

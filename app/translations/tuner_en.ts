@@ -32,14 +32,6 @@
         <translation>a number greater than 0</translation>
     </message>
     <message>
-        <source>un numar de cel putin 0</source>
-        <translation>a number of at least 0</translation>
-    </message>
-    <message>
-        <source>un numar mai mare decat 0 si cel mult 1</source>
-        <translation>a number greater than 0 and at most 1</translation>
-    </message>
-    <message>
         <source>alta valoare</source>
         <translation>another value</translation>
     </message>
@@ -86,6 +78,98 @@
     <message>
         <source>Proiectul nu poate fi salvat in %1 (%2).</source>
         <translation>The design cannot be saved in %1 (%2).</translation>
+    </message>
+    <message>
+        <source>nu exista fisierul sau dosarul</source>
+        <translation>no such file or folder</translation>
+    </message>
+    <message>
+        <source>acces interzis</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>este un dosar</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>nu este un fisier obisnuit, ci un canal, un dispozitiv sau un soclu</source>
+        <translation>not a regular file, but a pipe, a device or a socket</translation>
+    </message>
+    <message>
+        <source>discul este plin</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>discul poate fi doar citit</source>
+        <translation>the disk is read-only</translation>
+    </message>
+    <message>
+        <source>legaturile simbolice se invart in cerc</source>
+        <translation>its symbolic links lead round in a circle</translation>
+    </message>
+    <message>
+        <source>numele este prea lung</source>
+        <translation>the name is too long</translation>
+    </message>
+    <message>
+        <source>o parte a caii nu este un dosar</source>
+        <translation>a part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>eroarea de sistem %1</source>
+        <translation>system error %1</translation>
+    </message>
+    <message>
+        <source>textul se termina inainte de sfarsitul obiectului</source>
+        <translation>the text ends before the object does</translation>
+    </message>
+    <message>
+        <source>semn neasteptat aici:</source>
+        <translation>unexpected here:</translation>
+    </message>
+    <message>
+        <source>cuvant necunoscut:</source>
+        <translation>unknown word:</translation>
+    </message>
+    <message>
+        <source>numar scris gresit:</source>
+        <translation>malformed number:</translation>
+    </message>
+    <message>
+        <source>text intre ghilimele cu un caracter nepermis:</source>
+        <translation>a text in quotes with a character JSON forbids:</translation>
+    </message>
+    <message>
+        <source>octeti care nu sunt UTF-8:</source>
+        <translation>bytes that are not UTF-8:</translation>
+    </message>
+    <message>
+        <source>un octet NUL</source>
+        <translation>a NUL byte</translation>
+    </message>
+    <message>
+        <source>text dupa sfarsitul obiectului:</source>
+        <translation>text after the end of the object:</translation>
+    </message>
+    <message>
+        <source>eroare de sintaxa:</source>
+        <translation>syntax error:</translation>
+    </message>
+    <message>
+        <source>un numar de la %1 la %2</source>
+        <translation>a number from %1 to %2</translation>
+    </message>
+    <message>
+        <source>un numar mai mare decat %1 si cel mult %2</source>
+        <translation>a number above %1 and at most %2</translation>
+    </message>
+    <message>
+        <source>Fisierul %1: &quot;loads&quot; are %2 sarcini, mai multe decat cele %3 pe care le poate avea un proiect.</source>
+        <translation>The file %1: &quot;loads&quot; holds %2 loads, more than the %3 a design may hold.</translation>
+    </message>
+    <message>
+        <source>Fisierul %1: linia &quot;%2&quot; pierde mai mult de %3 dB la frecventa sarcinii.</source>
+        <translation>The file %1: the line &quot;%2&quot; loses more than %3 dB at its load&apos;s frequency.</translation>
     </message>
 </context>
 <context>
@@ -139,6 +223,92 @@
     <message>
         <source>FISIER.tuner</source>
         <translation>FILE.tuner</translation>
+    </message>
+    <message>
+        <source>geometria</source>
+        <translation>the geometry</translation>
+    </message>
+    <message>
+        <source>inductantele proprii</source>
+        <translation>the self-inductances</translation>
+    </message>
+    <message>
+        <source>inductantele mutuale</source>
+        <translation>the mutual inductances</translation>
+    </message>
+    <message>
+        <source>punctul de lucru</source>
+        <translation>the operating point</translation>
+    </message>
+    <message>
+        <source>rezistentele bobinelor</source>
+        <translation>the winding resistances</translation>
+    </message>
+    <message>
+        <source>baleiajul condensatoarelor</source>
+        <translation>the sweep of the capacitors</translation>
+    </message>
+    <message>
+        <source>adaptarea</source>
+        <translation>the matching</translation>
+    </message>
+    <message>
+        <source>o eroare de calcul</source>
+        <translation>an error of calculation</translation>
+    </message>
+    <message>
+        <source>o impartire la zero</source>
+        <translation>a division by zero</translation>
+    </message>
+    <message>
+        <source>o depasire a domeniului numerelor</source>
+        <translation>an overflow</translation>
+    </message>
+    <message>
+        <source>o operatie invalida</source>
+        <translation>an invalid operation</translation>
+    </message>
+    <message>
+        <source>tuner: %1: frecventa de %2 MHz nu este intre %3 si %4 MHz
+</source>
+        <translation>tuner: %1: the frequency of %2 MHz is not between %3 and %4 MHz
+</translation>
+    </message>
+    <message>
+        <source>tuner: %1: proiectul nu poate fi calculat la %2 MHz: %3 da %4
+</source>
+        <translation>tuner: %1: the design cannot be computed at %2 MHz: %3 gives %4
+</translation>
+    </message>
+    <message>
+        <source>tuner: %1: harta nu a putut fi calculata
+</source>
+        <translation>tuner: %1: the map could not be computed
+</translation>
+    </message>
+    <message>
+        <source>tuner: %1: harta nu a putut fi scrisa
+</source>
+        <translation>tuner: %1: the map could not be written
+</translation>
+    </message>
+    <message>
+        <source>tuner: --frequency %1: nu este un numar de MHz
+</source>
+        <translation>tuner: --frequency %1: not a number of MHz
+</translation>
+    </message>
+    <message>
+        <source>tuner: --%1 se da o singura data
+</source>
+        <translation>tuner: --%1 may be given only once
+</translation>
+    </message>
+    <message>
+        <source>tuner: --%1 si --%2 nu merg impreuna: alegeti una dintre ele
+</source>
+        <translation>tuner: --%1 and --%2 do not go together: choose one of them
+</translation>
     </message>
 </context>
 <context>
@@ -885,6 +1055,26 @@ Coloured region: the impedances at the tuner that some setting of C1 and C2 = C3
 The table&apos;s loads at this frequency are marked, after their lines.
 
 The mouse over the chart shows R, X and, inside the region, the setting and the efficiency.</translation>
+    </message>
+    <message>
+        <source>frecventa trebuie sa fie de la %1 la %2 MHz:</source>
+        <translation>the frequency must be from %1 to %2 MHz:</translation>
+    </message>
+    <message>
+        <source>R este sub 0 ohmi (un analizor citeste asa zgomotul de langa 0 ohmi; nicio sarcina nu da putere inapoi):</source>
+        <translation>R is below 0 ohm (an analyzer reads that from noise near 0 ohm; no load gives power back):</translation>
+    </message>
+    <message>
+        <source>R si X trebuie sa fie cel mult %1 ohmi fata de 0:</source>
+        <translation>R and X must lie within %1 ohm of 0:</translation>
+    </message>
+    <message>
+        <source>nu este un fisier obisnuit, ci un dosar, un canal, un dispozitiv sau un soclu</source>
+        <translation>not a regular file, but a folder, a pipe, a device or a socket</translation>
+    </message>
+    <message>
+        <source>nu se poate citi (eroarea de sistem %1)</source>
+        <translation>cannot be read (system error %1)</translation>
     </message>
 </context>
 </TS>

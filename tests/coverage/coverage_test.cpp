@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "coverage/coverage_csv.h"
 #include "match/match.h"
 #include "model/analysis.h"
+#include "model/entries.h"
 #include "network/network.h"
 #include "tests/support/dense_search.h"
 
@@ -292,9 +294,8 @@ std::vector<std::string> splitFields(const std::string& line) {
 TEST(CoverageCsv, OneRowPerGridPointWithTheSettingWhereMatched) {
     DesignDocument doc;
     doc.design = defaultDesign();
-    std::ostringstream out, err;
-    ASSERT_EQ(printCoverage(doc, std::nullopt, out, err), 0);
-    EXPECT_EQ(err.str(), "");
+    std::ostringstream out;
+    ASSERT_TRUE(printCoverage(doc, std::nullopt, out).ok());
     const auto lines = splitLines(out.str());
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0].rfind("r_ohm,x_ohm,matched,c1_pf,c2_pf,efficiency_pct", 0), 0u);
@@ -310,8 +311,8 @@ TEST(CoverageCsv, OneRowPerGridPointWithTheSettingWhereMatched) {
         EXPECT_EQ(f[2], p.matched ? "yes" : "no");
         if (p.matched) {
             ++yes;
-            EXPECT_EQ(std::stod(f[3]), p.c1 * 1e12);
-            EXPECT_EQ(std::stod(f[4]), p.c2 * 1e12);
+            EXPECT_EQ(std::stod(f[3]), std::clamp(p.c1 * 1e12, 50.0, 1000.0));
+            EXPECT_EQ(std::stod(f[4]), std::clamp(p.c2 * 1e12, 25.0, 320.0));
             EXPECT_EQ(std::stod(f[5]), p.efficiencyPct);
         } else {
             EXPECT_EQ(f[3] + f[4] + f[5] + f[8], "");
@@ -322,27 +323,103 @@ TEST(CoverageCsv, OneRowPerGridPointWithTheSettingWhereMatched) {
     EXPECT_EQ(splitFields(lines[1])[6], "-0.99");
 }
 
-TEST(CoverageCsv, ABadFrequencyOrDesignGivesAMessageAndNoRows) {
+// A setting is printed inside its capacitor's range, whichever way the range
+// was typed: 1000 pF in farads and back is 1000.0000000000001 pF.
+TEST(CoverageCsv, EverySettingLiesInsideItsRangeAsPrinted) {
+    for (int k = 0; k < static_cast<int>(std::size(kMaps)); ++k) {
+        SCOPED_TRACE(kMaps[k].name);
+        const TunerDesign& d = kMaps[k].design;
+        std::ostringstream out;
+        writeCoverageCsv(mapOf(k), d, out);
+        const auto lines = splitLines(out.str());
+        int onABound = 0;
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            const auto f = splitFields(lines[i]);
+            if (f[2] != "yes") continue;
+            const double c1 = std::stod(f[3]), c2 = std::stod(f[4]);
+            EXPECT_GE(c1, std::min(d.c1MinPf, d.c1MaxPf)) << lines[i];
+            EXPECT_LE(c1, std::max(d.c1MinPf, d.c1MaxPf)) << lines[i];
+            EXPECT_GE(c2, std::min(d.c2MinPf, d.c2MaxPf)) << lines[i];
+            EXPECT_LE(c2, std::max(d.c2MinPf, d.c2MaxPf)) << lines[i];
+            onABound += c1 == d.c1MinPf || c1 == d.c1MaxPf || c2 == d.c2MinPf || c2 == d.c2MaxPf;
+        }
+        EXPECT_GT(onABound, 0);  // the map reaches its edges
+    }
+}
+
+// What --coverage refuses: a frequency outside the limits, and a design the
+// window's run cannot compute there. Nothing is written; the outcome says
+// the step and the error for the command line to word.
+TEST(CoverageCsv, ADesignThatCannotBeComputedIsRefusedWithItsStep) {
+    TunerDesign noTurns = defaultDesign();
+    noTurns.coils[0].turns = 0;
+    TunerDesign fromZero = defaultDesign();
+    fromZero.c1MinPf = 0;
     struct Case {
         const char* name;
+        TunerDesign design;
         std::optional<double> frequency;
-        const char* message;
+        CoverageRefusal refusal;
+        AnalysisStep step = AnalysisStep::Done;
+        std::optional<FloatError::Kind> error = std::nullopt;
     };
     const Case cases[] = {
-        {"zero", 0.0, "the frequency must be a number above 0 MHz, not 0"},
-        {"negative", -3.5, "not -3.5"},
-        {"not a number", std::nan(""), "not nan"},
-        {"beyond range", 1e305,
-         "cannot be analysed at 1e+305 MHz (operating point): Floating point overflow"},
+        {"zero", defaultDesign(), 0.0, CoverageRefusal::FrequencyOutOfRange},
+        {"negative", defaultDesign(), -3.5, CoverageRefusal::FrequencyOutOfRange},
+        {"not a number", defaultDesign(), std::nan(""), CoverageRefusal::FrequencyOutOfRange},
+        {"1e-300 MHz", defaultDesign(), 1e-300, CoverageRefusal::FrequencyOutOfRange},
+        {"1e300 MHz", defaultDesign(), 1e300, CoverageRefusal::FrequencyOutOfRange},
+        {"L1 without turns", noTurns, std::nullopt, CoverageRefusal::Analysis, AnalysisStep::Sweep,
+         FloatError::Kind::Invalid},
+        {"C1 from 0 pF", fromZero, 7.1, CoverageRefusal::Analysis, AnalysisStep::Sweep,
+         FloatError::Kind::DivisionByZero},
     };
-    DesignDocument doc;
-    doc.design = defaultDesign();
     for (const Case& c : cases) {
-        std::ostringstream out, err;
-        EXPECT_EQ(printCoverage(doc, c.frequency, out, err), 1) << c.name;
-        EXPECT_EQ(out.str(), "") << c.name;
-        EXPECT_NE(err.str().find(c.message), std::string::npos) << c.name << ": " << err.str();
+        SCOPED_TRACE(c.name);
+        DesignDocument doc;
+        doc.design = c.design;
+        std::ostringstream out;
+        const CoverageOutcome outcome = printCoverage(doc, c.frequency, out);
+        EXPECT_EQ(outcome.refusal, c.refusal);
+        EXPECT_EQ(outcome.step, c.step);
+        EXPECT_EQ(outcome.error, c.error);
+        if (c.frequency && std::isfinite(*c.frequency)) {
+            EXPECT_EQ(outcome.frequencyMhz, *c.frequency);
+        }
+        EXPECT_EQ(out.str(), "");
+        // The window's run fails the same way.
+        if (c.refusal == CoverageRefusal::Analysis) {
+            const TunerAnalysis run =
+                analyze(c.design, {c.frequency.value_or(c.design.frequencyMhz), {}, {}});
+            EXPECT_EQ(run.reached, c.step);
+            EXPECT_EQ(run.error, c.error);
+        }
     }
+}
+
+// A design file's values as the window holds them after opening it: the
+// command line's map is the window's, not the file's exact numbers'.
+TEST(CoverageCsv, TheMapIsOfTheDesignAsTheEntriesShowIt) {
+    DesignDocument file;
+    file.design = defaultDesign();
+    file.design.frequencyMhz = 14.257;
+    file.design.coils[0].turns = 4.333;
+    file.design.c2MaxPf = 319.996;
+    // What the window's entries hold after opening the file and a run.
+    EntryTexts texts = entryTextsOf(file.design);
+    DesignDocument window = file;
+    window.design = normaliseEntries(texts);
+    ASSERT_EQ(window.design.frequencyMhz, 14.26);
+    ASSERT_EQ(window.design.coils[0].turns, 4.33);
+
+    std::ostringstream fromFile, fromWindow, exact;
+    ASSERT_TRUE(printCoverage(file, std::nullopt, fromFile).ok());
+    ASSERT_TRUE(printCoverage(window, std::nullopt, fromWindow).ok());
+    EXPECT_TRUE(fromFile.str() == fromWindow.str());
+    // The file's own numbers would give another map.
+    writeCoverageCsv(computeCoverage(file.design, file.design.frequencyMhz).map, file.design,
+                     exact);
+    EXPECT_FALSE(exact.str() == fromFile.str());
 }
 
 }  // namespace

@@ -2,19 +2,28 @@
 // its message, saving and reading back bit for bit, and the atomic save.
 
 #include "design/design_file.h"
+#include "design/save_calls.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cfloat>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,7 +70,9 @@ std::vector<std::uint64_t> bitsOf(const DesignDocument& doc) {
         v.insert(v.end(), {c.turns, c.diameterMm, c.lengthMm});
     const TunerDesign& d = doc.design;
     v.insert(v.end(), {d.frequencyMhz, d.c1MinPf, d.c1MaxPf, d.c2MinPf, d.c2MaxPf, d.antennaR,
-                       d.antennaX, doc.powerW});
+                       d.antennaX, doc.powerW, doc.swrTarget});
+    for (const auto& rating : {doc.ratings.c1PeakV, doc.ratings.c2PeakV, doc.ratings.coilRmsA})
+        v.push_back(rating.value_or(-1.0));
     for (const LoadSpec& s : doc.loads) {
         v.insert(v.end(), {s.frequencyMhz, s.antennaR, s.antennaX});
         if (s.line)
@@ -71,6 +82,20 @@ std::vector<std::uint64_t> bitsOf(const DesignDocument& doc) {
     std::vector<std::uint64_t> bits;
     for (double x : v) bits.push_back(std::bit_cast<std::uint64_t>(x));
     return bits;
+}
+
+// Whether a terminal shows `text` as it stands: well-formed UTF-8 (the JSON
+// writer refuses anything else) without control characters.
+bool printable(const std::string& text) {
+    try {
+        (void)Json(text).dump();
+    } catch (const Json::type_error&) {
+        return false;
+    }
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 0x20 || b == 0x7F;
+    });
 }
 
 DesignDocument read(const std::string& text) {
@@ -129,7 +154,46 @@ TEST(DesignFile, TheTiesHoldOnReadingAndWriting) {
     EXPECT_EQ(written["coils"]["length_mm"], Json({27, 20, 47, 47, 0}));
 }
 
-TEST(DesignFile, WrittenNumbersReadBackBitForBit) {
+// A number of a document, where the file holds it and the limits it keeps.
+struct Slot {
+    std::string key;      // as a message names it
+    const char* pointer;  // where the written JSON holds it
+    double* (*at)(DesignDocument&);
+    ValueRange range;
+};
+
+const std::vector<Slot>& slots() {
+    using D = DesignDocument;
+    static const std::vector<Slot> all = {
+        {"coils.turns[0]", "/coils/turns/0", [](D& d) { return &d.design.coils[0].turns; },
+         kTurnsRange},
+        {"coils.turns[4]", "/coils/turns/4", [](D& d) { return &d.design.coils[4].turns; },
+         kTurnsRange},
+        {"coils.diameter_mm[0]", "/coils/diameter_mm/0",
+         [](D& d) { return &d.design.coils[0].diameterMm; }, kCoilMmRange},
+        {"coils.length_mm[2]", "/coils/length_mm/2",
+         [](D& d) { return &d.design.coils[2].lengthMm; }, kCoilMmRange},
+        {"frequency_mhz", "/frequency_mhz", [](D& d) { return &d.design.frequencyMhz; },
+         kFrequencyMhzRange},
+        {"c1_pf[0]", "/c1_pf/0", [](D& d) { return &d.design.c1MinPf; }, kCapacitancePfRange},
+        {"c2_pf[1]", "/c2_pf/1", [](D& d) { return &d.design.c2MaxPf; }, kCapacitancePfRange},
+        {"antenna_ohm[0]", "/antenna_ohm/0", [](D& d) { return &d.design.antennaR; },
+         kResistanceOhmRange},
+        {"antenna_ohm[1]", "/antenna_ohm/1", [](D& d) { return &d.design.antennaX; },
+         kReactanceOhmRange},
+        {"power_w", "/power_w", [](D& d) { return &d.powerW; }, kPowerWRange},
+        {"loads[1].antenna_ohm[1]", "/loads/1/antenna_ohm/1",
+         [](D& d) { return &d.loads[1].antennaX; }, kReactanceOhmRange},
+        {"loads[2].line.length_m", "/loads/2/line/length_m",
+         [](D& d) { return &d.loads[2].line->lengthM; }, kLineLengthMRange},
+    };
+    return all;
+}
+
+// Every odd number in every slot: the file holds it exactly, and reads it
+// back bit for bit where it lies within the slot's limits; beyond them the
+// reader names the slot.
+TEST(DesignFile, WrittenNumbersReadBackBitForBitWithinTheirLimits) {
     const double odd[] = {0.1 + 0.2,
                           1e-300,
                           -0.0,
@@ -141,23 +205,28 @@ TEST(DesignFile, WrittenNumbersReadBackBitForBit) {
                           9007199254740993.0,
                           -1e-7,
                           14.250000000000002,
-                          2.0 / 3.0};
-    DesignDocument doc = documentWithLoads();
-    std::vector<double*> slots;
-    for (CoilGeometry& c : doc.design.coils) slots.insert(slots.end(), {&c.turns, &c.lengthMm});
-    slots.insert(slots.end(), {&doc.design.coils[0].diameterMm, &doc.design.frequencyMhz,
-                               &doc.design.c1MinPf, &doc.design.c1MaxPf, &doc.design.c2MinPf,
-                               &doc.design.c2MaxPf, &doc.design.antennaR, &doc.design.antennaX,
-                               &doc.loads[1].antennaR, &doc.loads[1].antennaX});
-    // Every odd value in every slot, by turns.
-    for (std::size_t shift = 0; shift < std::size(odd); ++shift) {
-        for (std::size_t k = 0; k < slots.size(); ++k)
-            *slots[k] = odd[(k + shift) % std::size(odd)];
-        applyTies(doc.design);
-        const std::string text = writeDesign(doc);
-        const DesignDocument back = read(text);
-        EXPECT_EQ(bitsOf(back), bitsOf(doc)) << text;
-        EXPECT_EQ(writeDesign(back), text);
+                          2.0 / 3.0,
+                          999.99999999999989};
+    for (const Slot& slot : slots()) {
+        for (double value : odd) {
+            SCOPED_TRACE(slot.key + " = " + roundTripText(value));
+            DesignDocument doc = documentWithLoads();
+            *slot.at(doc) = value;
+            applyTies(doc.design);
+            const std::string text = writeDesign(doc);
+            const double written = Json::parse(text).at(Json::json_pointer(slot.pointer));
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(written), std::bit_cast<std::uint64_t>(value));
+            const DesignRead back = parseDesign(text, "odd.tuner");
+            if (!slot.range.contains(value)) {
+                ASSERT_FALSE(back.ok());
+                EXPECT_EQ(back.message.problem, DesignProblem::OutOfRange);
+                EXPECT_EQ(back.message.key, slot.key);
+                continue;
+            }
+            ASSERT_TRUE(back.ok()) << englishText(back.message);
+            EXPECT_EQ(bitsOf(*back.document), bitsOf(doc));
+            EXPECT_EQ(writeDesign(*back.document), text);
+        }
     }
 }
 
@@ -166,6 +235,58 @@ TEST(DesignFile, NamesKeepEveryCharacter) {
     doc.loads[0].name = "Antena \"lunga\" \\ 40 m\tă\n";
     doc.loads[0].line->cable = "LMR-400 \xF0\x9F\x93\xA1";
     EXPECT_EQ(read(writeDesign(doc)), doc);
+}
+
+// The ratings and the SWR target: written only where they say something,
+// read back as written, and used by nothing else of the file.
+TEST(DesignFile, RatingsAndSwrTargetAreKeptWhereSet) {
+    struct Case {
+        const char* what;
+        Ratings ratings;
+        double swrTarget;
+        const char* ratingsJson;  // as written, or null where the key is left out
+    };
+    const Case cases[] = {
+        {"neither", {}, kDefaultSwrTarget, nullptr},
+        {"all three",
+         {3000.0, 1500.5, 7.25},
+         kDefaultSwrTarget,
+         R"({"c1_v":3000.0,"c2_v":1500.5,"coil_a":7.25})"},
+        {"C1 alone", {4500.0, std::nullopt, std::nullopt}, kDefaultSwrTarget, R"({"c1_v":4500.0})"},
+        {"coils alone, SWR 2",
+         {std::nullopt, std::nullopt, 0.1 + 0.2},
+         2.0,
+         R"({"coil_a":0.30000000000000004})"},
+        {"the lowest SWR target", {}, kMinSwrTarget, nullptr},
+        {"the highest SWR target", {}, kMaxSwrTarget, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DesignDocument doc = documentWithLoads();
+        doc.ratings = c.ratings;
+        doc.swrTarget = c.swrTarget;
+        const std::string text = writeDesign(doc);
+        const Json j = Json::parse(text);
+        if (c.ratingsJson)
+            EXPECT_EQ(j.at("ratings"), Json::parse(c.ratingsJson));
+        else
+            EXPECT_FALSE(j.contains("ratings"));
+        EXPECT_EQ(j.contains("swr_target"), c.swrTarget != kDefaultSwrTarget);
+        const DesignDocument back = read(text);
+        EXPECT_EQ(back, doc);
+        EXPECT_EQ(bitsOf(back), bitsOf(doc));
+        // Nothing else of the document depends on them.
+        DesignDocument plain = back;
+        plain.ratings = {};
+        plain.swrTarget = kDefaultSwrTarget;
+        EXPECT_EQ(plain, read(writeDesign(documentWithLoads())));
+    }
+    Json j = Json::parse(kExample);
+    j["ratings"] = Json::object();
+    j["swr_target"] = 1.5;
+    const DesignDocument empty = read(j.dump());
+    EXPECT_FALSE(empty.ratings.any());
+    EXPECT_EQ(empty.swrTarget, kDefaultSwrTarget);
 }
 
 TEST(DesignFile, ANumberThatIsNotFiniteIsNotWritten) {
@@ -188,10 +309,18 @@ struct BadForm {
     DesignExpected expected = DesignExpected::None;
     std::size_t count = 0;
     long long found = 0;
+    ValueRange range{};
 };
 
 void PrintTo(const BadForm& c, std::ostream* out) {
     *out << c.what;
+}
+
+// A number outside the limits of its key.
+BadForm outside(const char* what, std::function<void(Json&)> edit, const char* key,
+                const ValueRange& range) {
+    return {what, std::move(edit), DesignProblem::OutOfRange, key, DesignExpected::Range, 0, 0,
+            range};
 }
 
 Json& firstLine(Json& j) {
@@ -233,6 +362,18 @@ const BadForm kBadForms[] = {
      "coils.turns", DesignExpected::Numbers, 5, 6},
     {"turns as text", [](Json& j) { j["coils"]["turns"][2] = "7"; }, DesignProblem::WrongType,
      "coils.turns[2]", DesignExpected::Number},
+    outside(
+        "negative turns", [](Json& j) { j["coils"]["turns"][0] = -4; }, "coils.turns[0]",
+        kTurnsRange),
+    outside(
+        "1001 turns", [](Json& j) { j["coils"]["turns"][4] = 1001; }, "coils.turns[4]",
+        kTurnsRange),
+    outside(
+        "a diameter of 20 m", [](Json& j) { j["coils"]["diameter_mm"][3] = 20000; },
+        "coils.diameter_mm[3]", kCoilMmRange),
+    outside(
+        "a negative length", [](Json& j) { j["coils"]["length_mm"][1] = -1; }, "coils.length_mm[1]",
+        kCoilMmRange),
     {"no diameters", [](Json& j) { j["coils"].erase("diameter_mm"); }, DesignProblem::MissingKey,
      "coils.diameter_mm"},
     {"a null diameter", [](Json& j) { j["coils"]["diameter_mm"][0] = nullptr; },
@@ -248,6 +389,15 @@ const BadForm kBadForms[] = {
      "frequency_mhz", DesignExpected::Number},
     {"frequency in an array", [](Json& j) { j["frequency_mhz"] = {14.25}; },
      DesignProblem::WrongType, "frequency_mhz", DesignExpected::Number},
+    outside(
+        "frequency 0", [](Json& j) { j["frequency_mhz"] = 0; }, "frequency_mhz",
+        kFrequencyMhzRange),
+    outside(
+        "frequency 1e-300", [](Json& j) { j["frequency_mhz"] = 1e-300; }, "frequency_mhz",
+        kFrequencyMhzRange),
+    outside(
+        "frequency 1e300", [](Json& j) { j["frequency_mhz"] = 1e300; }, "frequency_mhz",
+        kFrequencyMhzRange),
     {"no c1", [](Json& j) { j.erase("c1_pf"); }, DesignProblem::MissingKey, "c1_pf"},
     {"c1 of one", [](Json& j) { j["c1_pf"] = {50}; }, DesignProblem::WrongLength, "c1_pf",
      DesignExpected::Numbers, 2, 1},
@@ -258,6 +408,10 @@ const BadForm kBadForms[] = {
      "c2_pf", DesignExpected::Numbers, 2},
     {"c2 upper as text", [](Json& j) { j["c2_pf"][1] = "320"; }, DesignProblem::WrongType,
      "c2_pf[1]", DesignExpected::Number},
+    outside(
+        "c1 from -50 pF", [](Json& j) { j["c1_pf"][0] = -50; }, "c1_pf[0]", kCapacitancePfRange),
+    outside(
+        "c2 up to 2 uF", [](Json& j) { j["c2_pf"][1] = 2e6; }, "c2_pf[1]", kCapacitancePfRange),
     {"no antenna", [](Json& j) { j.erase("antenna_ohm"); }, DesignProblem::MissingKey,
      "antenna_ohm"},
     {"antenna of three",
@@ -267,11 +421,24 @@ const BadForm kBadForms[] = {
      DesignProblem::WrongLength, "antenna_ohm", DesignExpected::Numbers, 2, 3},
     {"antenna as a number", [](Json& j) { j["antenna_ohm"] = 200; }, DesignProblem::WrongType,
      "antenna_ohm", DesignExpected::Numbers, 2},
+    outside(
+        "a negative antenna resistance",
+        [](Json& j) {
+            j["antenna_ohm"] = {-60, 20};
+        },
+        "antenna_ohm[0]", kResistanceOhmRange),
+    outside(
+        "an antenna reactance beyond a megohm", [](Json& j) { j["antenna_ohm"][1] = 1.5e6; },
+        "antenna_ohm[1]", kReactanceOhmRange),
     // The power.
-    {"power 0", [](Json& j) { j["power_w"] = 0; }, DesignProblem::OutOfRange, "power_w",
-     DesignExpected::Positive},
-    {"power negative", [](Json& j) { j["power_w"] = -5; }, DesignProblem::OutOfRange, "power_w",
-     DesignExpected::Positive},
+    outside(
+        "power 0", [](Json& j) { j["power_w"] = 0; }, "power_w", kPowerWRange),
+    outside(
+        "power negative", [](Json& j) { j["power_w"] = -5; }, "power_w", kPowerWRange),
+    outside(
+        "power 1.7e308 W", [](Json& j) { j["power_w"] = 1.7e308; }, "power_w", kPowerWRange),
+    outside(
+        "power 10.001 kW", [](Json& j) { j["power_w"] = 10001; }, "power_w", kPowerWRange),
     {"power as text", [](Json& j) { j["power_w"] = "100"; }, DesignProblem::WrongType, "power_w",
      DesignExpected::Number},
     // The loads.
@@ -285,8 +452,21 @@ const BadForm kBadForms[] = {
      DesignProblem::WrongType, "loads[0].name", DesignExpected::Text},
     {"a load without a frequency", [](Json& j) { j["loads"][2].erase("frequency_mhz"); },
      DesignProblem::MissingKey, "loads[2].frequency_mhz"},
-    {"a load at 0 MHz", [](Json& j) { j["loads"][0]["frequency_mhz"] = 0; },
-     DesignProblem::OutOfRange, "loads[0].frequency_mhz", DesignExpected::Positive},
+    outside(
+        "a load at 0 MHz", [](Json& j) { j["loads"][0]["frequency_mhz"] = 0; },
+        "loads[0].frequency_mhz", kFrequencyMhzRange),
+    outside(
+        "a load at 2 GHz", [](Json& j) { j["loads"][2]["frequency_mhz"] = 2000; },
+        "loads[2].frequency_mhz", kFrequencyMhzRange),
+    outside(
+        "a load's negative R",
+        [](Json& j) {
+            j["loads"][1]["antenna_ohm"] = {-60, 20};
+        },
+        "loads[1].antenna_ohm[0]", kResistanceOhmRange),
+    outside(
+        "a load's X beyond a megohm", [](Json& j) { j["loads"][1]["antenna_ohm"][1] = -2e6; },
+        "loads[1].antenna_ohm[1]", kReactanceOhmRange),
     {"a load without an antenna", [](Json& j) { j["loads"][1].erase("antenna_ohm"); },
      DesignProblem::MissingKey, "loads[1].antenna_ohm"},
     {"a load's antenna of one", [](Json& j) { j["loads"][1]["antenna_ohm"] = {50}; },
@@ -297,24 +477,80 @@ const BadForm kBadForms[] = {
      "loads[0].line.cable", DesignExpected::Text},
     {"a line without an impedance", [](Json& j) { firstLine(j).erase("impedance_ohm"); },
      DesignProblem::MissingKey, "loads[0].line.impedance_ohm"},
-    {"a line of 0 ohm", [](Json& j) { firstLine(j)["impedance_ohm"] = 0; },
-     DesignProblem::OutOfRange, "loads[0].line.impedance_ohm", DesignExpected::Positive},
+    outside(
+        "a line of 0 ohm", [](Json& j) { firstLine(j)["impedance_ohm"] = 0; },
+        "loads[0].line.impedance_ohm", kLineImpedanceOhmRange),
+    outside(
+        "a line of 3000 ohm", [](Json& j) { firstLine(j)["impedance_ohm"] = 3000; },
+        "loads[0].line.impedance_ohm", kLineImpedanceOhmRange),
     {"a line without a velocity factor", [](Json& j) { firstLine(j).erase("velocity_factor"); },
      DesignProblem::MissingKey, "loads[0].line.velocity_factor"},
-    {"a velocity factor of 1.5", [](Json& j) { firstLine(j)["velocity_factor"] = 1.5; },
-     DesignProblem::OutOfRange, "loads[0].line.velocity_factor", DesignExpected::Fraction},
-    {"a velocity factor of 0", [](Json& j) { firstLine(j)["velocity_factor"] = 0; },
-     DesignProblem::OutOfRange, "loads[0].line.velocity_factor", DesignExpected::Fraction},
+    outside(
+        "a velocity factor of 1.5", [](Json& j) { firstLine(j)["velocity_factor"] = 1.5; },
+        "loads[0].line.velocity_factor", kVelocityFactorRange),
+    outside(
+        "a velocity factor of 0", [](Json& j) { firstLine(j)["velocity_factor"] = 0; },
+        "loads[0].line.velocity_factor", kVelocityFactorRange),
+    outside(
+        "a velocity factor of 1e-300", [](Json& j) { firstLine(j)["velocity_factor"] = 1e-300; },
+        "loads[0].line.velocity_factor", kVelocityFactorRange),
     {"a line without a length", [](Json& j) { firstLine(j).erase("length_m"); },
      DesignProblem::MissingKey, "loads[0].line.length_m"},
-    {"a negative length", [](Json& j) { firstLine(j)["length_m"] = -1; }, DesignProblem::OutOfRange,
-     "loads[0].line.length_m", DesignExpected::NonNegative},
+    outside(
+        "a negative length", [](Json& j) { firstLine(j)["length_m"] = -1; },
+        "loads[0].line.length_m", kLineLengthMRange),
+    outside(
+        "a line of 1000 km", [](Json& j) { firstLine(j)["length_m"] = 1e6; },
+        "loads[0].line.length_m", kLineLengthMRange),
     {"a line without its loss", [](Json& j) { firstLine(j).erase("loss_db_per_100m"); },
      DesignProblem::MissingKey, "loads[0].line.loss_db_per_100m"},
     {"a loss of one constant", [](Json& j) { firstLine(j)["loss_db_per_100m"] = {0.1}; },
      DesignProblem::WrongLength, "loads[0].line.loss_db_per_100m", DesignExpected::Numbers, 2, 1},
-    {"a negative loss constant", [](Json& j) { firstLine(j)["loss_db_per_100m"][1] = -0.1; },
-     DesignProblem::OutOfRange, "loads[0].line.loss_db_per_100m[1]", DesignExpected::NonNegative},
+    outside(
+        "a negative loss constant", [](Json& j) { firstLine(j)["loss_db_per_100m"][1] = -0.1; },
+        "loads[0].line.loss_db_per_100m[1]", kLossConstantRange),
+    outside(
+        "a loss constant of 1000", [](Json& j) { firstLine(j)["loss_db_per_100m"][0] = 1e3; },
+        "loads[0].line.loss_db_per_100m[0]", kLossConstantRange),
+    {"10 km losing 1400 dB at 7.1 MHz",
+     [](Json& j) {
+         firstLine(j)["length_m"] = 10000;
+         firstLine(j)["loss_db_per_100m"] = {5, 0.1};
+     },
+     DesignProblem::LineTooLossy, "loads[0].line", DesignExpected::None, 0, 0,
+     ValueRange{0, kMaxLineLossDb}},
+    {"5001 loads",
+     [](Json& j) {
+         j["loads"] = Json::array();
+         for (int k = 0; k < 5001; ++k)
+             j["loads"].push_back({{"name", "a"}, {"frequency_mhz", 7}, {"antenna_ohm", {50, 0}}});
+     },
+     DesignProblem::TooManyLoads, "loads", DesignExpected::None, kMaxLoads, 5001},
+    // The ratings and the SWR that counts as matched.
+    {"ratings as a number", [](Json& j) { j["ratings"] = 3000; }, DesignProblem::WrongType,
+     "ratings", DesignExpected::Object},
+    {"a rating of 0 V",
+     [](Json& j) {
+         j["ratings"] = {{"c1_v", 3000}, {"c2_v", 0}};
+     },
+     DesignProblem::OutOfRange, "ratings.c2_v", DesignExpected::Positive},
+    {"a negative rating",
+     [](Json& j) {
+         j["ratings"] = {{"coil_a", -8}};
+     },
+     DesignProblem::OutOfRange, "ratings.coil_a", DesignExpected::Positive},
+    {"a rating as text",
+     [](Json& j) {
+         j["ratings"] = {{"c1_v", "3 kV"}};
+     },
+     DesignProblem::WrongType, "ratings.c1_v", DesignExpected::Number},
+    outside(
+        "an SWR target of 1", [](Json& j) { j["swr_target"] = 1; }, "swr_target", kSwrTargetRange),
+    outside(
+        "an SWR target of 3.5", [](Json& j) { j["swr_target"] = 3.5; }, "swr_target",
+        kSwrTargetRange),
+    {"an SWR target as text", [](Json& j) { j["swr_target"] = "2"; }, DesignProblem::WrongType,
+     "swr_target", DesignExpected::Number},
     // Not a design at all.
     {"an array",
      [](Json& j) {
@@ -337,10 +573,15 @@ TEST_P(BadDesign, GivesItsMessageNamingTheFile) {
     EXPECT_EQ(r.message.expected, c.expected);
     EXPECT_EQ(r.message.count, c.count);
     EXPECT_EQ(r.message.found, c.found);
+    EXPECT_EQ(r.message.range, c.range);
     const std::string text = englishText(r.message);
     EXPECT_THAT(text, StartsWith("bad.tuner: "));
     if (*c.key != '\0' && c.problem != DesignProblem::NewerVersion) {
         EXPECT_THAT(text, HasSubstr(std::string("\"") + c.key + "\""));
+    }
+    // The limits as the man page states them.
+    if (c.expected == DesignExpected::Range || c.problem == DesignProblem::LineTooLossy) {
+        EXPECT_THAT(text, HasSubstr(limitNumberText(c.range.high)));
     }
 }
 
@@ -360,7 +601,8 @@ struct BadText {
     std::string text;
     DesignProblem problem;
     std::size_t line = 0, column = 0;
-    const char* key = "";
+    SyntaxFault syntax = SyntaxFault::Other;
+    std::string quoted = "";  // what the message quotes of the text
 };
 
 void PrintTo(const BadText& c, std::ostream* out) {
@@ -373,19 +615,37 @@ std::string exampleWith(const std::string& from, const std::string& to) {
     return text;
 }
 
+using S = SyntaxFault;
+
 const BadText kBadTexts[] = {
-    {"empty", "", DesignProblem::Syntax, 1, 1},
-    {"a stray word", "{\n  \"antenna-tuner\": 1,\n  x\n}", DesignProblem::Syntax, 3, 3},
-    {"a missing comma", exampleWith("14.25,", "14.25"), DesignProblem::Syntax, 9, 9},
-    {"cut short", std::string(kExample).substr(0, 60), DesignProblem::Syntax, 4, 24},
+    {"empty", "", DesignProblem::Syntax, 1, 1, S::EndOfText},
+    {"a stray word", "{\n  \"antenna-tuner\": 1,\n  x\n}", DesignProblem::Syntax, 3, 3, S::BadWord,
+     "x"},
+    {"a missing comma", exampleWith("14.25,", "14.25"), DesignProblem::Syntax, 9, 9, S::Unexpected,
+     "\"c1_pf\""},
+    {"cut short", std::string(kExample).substr(0, 60), DesignProblem::Syntax, 4, 24, S::EndOfText},
     {"a trailing comma", exampleWith("\"loads\": []", "\"loads\": [],"), DesignProblem::Syntax, 14,
-     1},
+     1, S::Unexpected, "}"},
+    {"a malformed number", exampleWith("14.25", "14.-25"), DesignProblem::Syntax, 8, 23,
+     S::BadNumber, "\"frequency_mhz\": 14.-"},
+    {"a line break in a name", "{\"antenna-tuner\": 1, \"x\": \"a\nb\"}", DesignProblem::Syntax, 1,
+     29, S::BadText, "{\"antenna-tuner\": 1, \"x\": \"a\\x0A"},
+    // Bytes a terminal would take for commands are quoted as \xNN.
     {"bad UTF-8 in a text", "{\"antenna-tuner\": 1, \"x\": \"\xC3\x28\"}", DesignProblem::Syntax, 1,
-     29},
+     29, S::BadUtf8, "{\"antenna-tuner\": 1, \"x\": \"\\xC3("},
+    {"a stray byte", "{\"antenna-tuner\": 1, \xFF\x1B[2J}", DesignProblem::Syntax, 1, 22,
+     S::BadWord, "{\"antenna-tuner\": 1, \\xFF"},
+    {"junk after the object", std::string(kExample) + "\njunk", DesignProblem::Syntax, 15, 1,
+     S::AfterTheEnd, "j"},
+    // The JSON reader would stop at the NUL and take the rest for nothing.
+    {"junk after a NUL byte", std::string(kExample) + std::string(1, '\0') + "junk",
+     DesignProblem::Syntax, 14, 2, S::NulByte},
+    {"a NUL byte inside", exampleWith("14.25", std::string("14.25\0", 6)), DesignProblem::Syntax, 8,
+     25, S::NulByte},
     {"a frequency beyond double range", exampleWith("14.25", "1e999"), DesignProblem::NotFinite, 8,
-     20},
+     20, S::Other, "1e999"},
     {"a turn count beyond double range", exampleWith("[4, 3, 7, 4, 0]", "[4, 3, -2e400, 4, 0]"),
-     DesignProblem::NotFinite, 4, 27},
+     DesignProblem::NotFinite, 4, 27, S::Other, "-2e400"},
 };
 
 class BadDesignText : public ::testing::TestWithParam<BadText> {};
@@ -397,9 +657,12 @@ TEST_P(BadDesignText, GivesItsMessageNamingTheFile) {
     EXPECT_EQ(r.message.problem, c.problem);
     EXPECT_EQ(r.message.line, c.line);
     EXPECT_EQ(r.message.column, c.column);
-    EXPECT_EQ(r.message.key, c.key);
+    EXPECT_EQ(r.message.syntax, c.syntax);
+    EXPECT_EQ(r.message.quoted, c.quoted);
+    EXPECT_EQ(r.message.key, "");
     const std::string text = englishText(r.message);
     EXPECT_THAT(text, StartsWith("bad.tuner: "));
+    EXPECT_TRUE(printable(text)) << text;
     if (c.line != 0) {
         EXPECT_THAT(text, HasSubstr("line " + std::to_string(c.line) + ", column " +
                                     std::to_string(c.column)));
@@ -470,18 +733,172 @@ TEST_F(DesignFiles, SavingOverAFileKeepsItsPermissions) {
     EXPECT_EQ(readDesignFile(file).document->powerW, 5);
 }
 
-TEST_F(DesignFiles, SavingThroughALinkReplacesItsTarget) {
-    const fs::path target = folder / "real.tuner";
-    const fs::path link = folder / "link.tuner";
-    DesignDocument first;
-    first.design = defaultDesign();
-    ASSERT_FALSE(saveDesignFile(target, first).has_value());
-    fs::create_symlink(target, link);
+// A save through a symbolic link writes the file the link names, existing
+// or not, and leaves the link a link.
+TEST_F(DesignFiles, SavingThroughALinkWritesTheFileItNames) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> links;  // name, what it says
+        const char* target;                                      // the file written
+        bool targetExists;
+    };
+    const Case cases[] = {
+        {"a link to a file", {{"link.tuner", "real.tuner"}}, "real.tuner", true},
+        {"a dangling link", {{"link.tuner", "new.tuner"}}, "new.tuner", false},
+        {"a relative link into a folder",
+         {{"link.tuner", "sub/real.tuner"}},
+         "sub/real.tuner",
+         true},
+        {"a chain of two links ending nowhere",
+         {{"link.tuner", "second.tuner"}, {"second.tuner", "sub/last.tuner"}},
+         "sub/last.tuner",
+         false},
+    };
+    DesignDocument first = documentWithLoads();
     DesignDocument changed = first;
     changed.design.frequencyMhz = 7.1;
-    ASSERT_FALSE(saveDesignFile(link, changed).has_value());
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(readDesignFile(target).document->design.frequencyMhz, 7.1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder / "sub");
+        if (c.targetExists) {
+            ASSERT_FALSE(saveDesignFile(folder / c.target, first).has_value());
+        }
+        for (const auto& [name, says] : c.links) fs::create_symlink(says, folder / name);
+
+        const auto failure = saveDesignFile(folder / "link.tuner", changed);
+        ASSERT_FALSE(failure.has_value()) << englishText(*failure);
+        for (const auto& link : c.links) EXPECT_TRUE(fs::is_symlink(folder / link.first));
+        EXPECT_FALSE(fs::is_symlink(folder / c.target));
+        const DesignRead r = readDesignFile(folder / "link.tuner");
+        ASSERT_TRUE(r.ok()) << englishText(r.message);
+        EXPECT_EQ(r.document->design.frequencyMhz, 7.1);
+    }
+    // Links that lead round: nothing is written.
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::create_symlink("b.tuner", folder / "a.tuner");
+    fs::create_symlink("a.tuner", folder / "b.tuner");
+    const auto loop = saveDesignFile(folder / "a.tuner", changed);
+    ASSERT_TRUE(loop.has_value());
+    EXPECT_EQ(loop->fault, FileFault::LinkLoop);
+    EXPECT_TRUE(fs::is_symlink(folder / "a.tuner"));
+    EXPECT_EQ(names().size(), 2u);
+}
+
+// A file the user may not write is not replaced, though its folder lets
+// anyone write in it. Run as another user where the test runs as root, whom
+// no permission stops.
+TEST_F(DesignFiles, AFileTheUserMayNotWriteIsRefused) {
+    const fs::path file = folder / "read-only.tuner";
+    ASSERT_FALSE(saveDesignFile(file, documentWithLoads()).has_value());
+    const std::string before = contents(file);
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+
+    // The child's exit status: 0 refused as expected, 1 saved, 2 refused
+    // for another reason, 3 could not become another user.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        DesignDocument changed = documentWithLoads();
+        changed.powerW = 5;
+        const auto failure = saveDesignFile(file, changed);
+        if (!failure) ::_exit(1);
+        ::_exit(failure->problem == DesignProblem::WriteFailed &&
+                        failure->fault == FileFault::AccessDenied
+                    ? 0
+                    : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(contents(file), before);
+    EXPECT_EQ(names(), std::vector<std::string>{"read-only.tuner"});
+}
+
+// What an earlier save left behind when it was killed goes with the next
+// save of the same file; a temporary some save still holds, one of another
+// file, or an empty one just made, stays.
+TEST_F(DesignFiles, TheNextSaveRemovesTemporariesLeftBehind) {
+    struct Leftover {
+        const char* name;
+        const char* text;
+        bool locked;  // a save is still writing it
+        int ageSeconds;
+        bool removed;
+    };
+    const Leftover leftovers[] = {
+        {".kept.tuner.tuner-save-0a1b2c3d", "{\"antenna-tuner\": 1, \"co", false, 5, true},
+        {".kept.tuner.tuner-save-ffffffff", "{", false, 3600, true},
+        {".kept.tuner.tuner-save-00000000", "", false, 120, true},
+        {".kept.tuner.tuner-save-11111111", "", false, 0, false},
+        {".kept.tuner.tuner-save-22222222", "{\"antenna", true, 3600, false},
+        {".other.tuner.tuner-save-33333333", "{", false, 3600, false},
+        {".kept.tuner.tmp", "{", false, 3600, false},
+    };
+    const fs::path file = folder / "kept.tuner";
+    ASSERT_FALSE(saveDesignFile(file, documentWithLoads()).has_value());
+    std::vector<int> held;
+    for (const Leftover& l : leftovers) {
+        const fs::path path = folder / l.name;
+        std::ofstream(path, std::ios::binary) << l.text;
+        const auto when = fs::file_time_type::clock::now() - std::chrono::seconds(l.ageSeconds);
+        fs::last_write_time(path, when);
+        if (l.locked) {
+            const int fd = ::open(path.c_str(), O_RDONLY);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+            held.push_back(fd);
+        }
+    }
+    DesignDocument changed = documentWithLoads();
+    changed.powerW = 5;
+    ASSERT_FALSE(saveDesignFile(file, changed).has_value());
+    for (int fd : held) ::close(fd);
+    for (const Leftover& l : leftovers)
+        EXPECT_EQ(fs::exists(folder / l.name), !l.removed) << l.name;
+    EXPECT_EQ(readDesignFile(file).document->powerW, 5);
+}
+
+// A full disk: the message says so, the old file stays whole, and no
+// temporary is left.
+TEST_F(DesignFiles, AFullDiskLeavesTheOldFileAndSaysSo) {
+    const fs::path file = folder / "full.tuner";
+    ASSERT_FALSE(saveDesignFile(file, documentWithLoads()).has_value());
+    const std::string before = contents(file);
+    struct FullDisk {
+        FullDisk() {
+            design_detail::saveWrite = [](int fd, const void* data, std::size_t size) -> ssize_t {
+                // Half of the text fits.
+                static bool first = true;
+                if (first && size > 1) {
+                    first = false;
+                    return ::write(fd, data, size / 2);
+                }
+                first = true;
+                errno = ENOSPC;
+                return -1;
+            };
+        }
+        ~FullDisk() { design_detail::saveWrite = original; }
+        design_detail::WriteCall original = design_detail::saveWrite;
+    };
+    std::optional<DesignMessage> failure;
+    {
+        const FullDisk full;
+        DesignDocument changed = documentWithLoads();
+        changed.powerW = 5;
+        failure = saveDesignFile(file, changed);
+    }
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->problem, DesignProblem::WriteFailed);
+    EXPECT_EQ(failure->fault, FileFault::DiskFull);
+    EXPECT_EQ(englishText(*failure), file.string() + ": cannot be saved (the disk is full)");
+    EXPECT_EQ(contents(file), before);
+    EXPECT_EQ(names(), std::vector<std::string>{"full.tuner"});
 }
 
 TEST_F(DesignFiles, AFailedSaveLeavesTheOldFileWhole) {
@@ -497,6 +914,16 @@ TEST_F(DesignFiles, AFailedSaveLeavesTheOldFileWhole) {
     EXPECT_EQ(notFinite->key, "c2_pf[1]");
     EXPECT_EQ(contents(file), before);
 
+    // What could not be opened again.
+    DesignDocument beyond = documentWithLoads();
+    beyond.loads[1].antennaR = -60;
+    const auto refused = saveDesignFile(file, beyond);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->problem, DesignProblem::OutOfRange);
+    EXPECT_EQ(refused->key, "loads[1].antenna_ohm[0]");
+    EXPECT_EQ(refused->file, file.string());
+    EXPECT_EQ(contents(file), before);
+
     const auto noFolder = saveDesignFile(folder / "missing" / "x.tuner", documentWithLoads());
     ASSERT_TRUE(noFolder.has_value());
     EXPECT_EQ(noFolder->problem, DesignProblem::WriteFailed);
@@ -509,10 +936,28 @@ TEST_F(DesignFiles, AFileThatCannotBeReadSaysWhy) {
     const DesignRead missing = readDesignFile(folder / "none.tuner");
     EXPECT_EQ(missing.message.problem, DesignProblem::Unreadable);
     EXPECT_THAT(englishText(missing.message), StartsWith((folder / "none.tuner").string() + ": "));
-    EXPECT_THAT(englishText(missing.message), HasSubstr("No such file"));
+    EXPECT_THAT(englishText(missing.message), HasSubstr("no such file"));
+    EXPECT_EQ(missing.message.fault, FileFault::NotFound);
 
     const DesignRead dir = readDesignFile(folder);
     EXPECT_EQ(dir.message.problem, DesignProblem::Unreadable);
+    EXPECT_EQ(dir.message.fault, FileFault::IsAFolder);
+
+    // A pipe would wait for a writer forever, a device may never end: both
+    // are refused without being read.
+    const fs::path pipe = folder / "pipe.tuner";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const fs::path& path : {pipe, fs::path("/dev/zero")}) {
+        const DesignRead r = readDesignFile(path);
+        EXPECT_EQ(r.message.problem, DesignProblem::Unreadable) << path;
+        EXPECT_EQ(r.message.fault, FileFault::NotAFile) << path;
+        EXPECT_THAT(englishText(r.message), StartsWith(path.string() + ": cannot be read (not a"));
+    }
+    // Nor is such a file replaced by a save.
+    const auto overPipe = saveDesignFile(pipe, documentWithLoads());
+    ASSERT_TRUE(overPipe.has_value());
+    EXPECT_EQ(overPipe->fault, FileFault::NotAFile);
+    EXPECT_TRUE(fs::is_fifo(pipe));
 
     const fs::path big = folder / "big.tuner";
     std::ofstream(big) << std::string(kMaxDesignFileBytes + 1, ' ');

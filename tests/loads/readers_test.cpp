@@ -3,9 +3,15 @@
 // rows at all.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <complex>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -158,6 +164,27 @@ TEST(Readers, BadTextsSayWhereAndAddNothing) {
          2, 1},
         {"s1p nan", s1p, "# MHz S RI R 50\n7 nan 0\n", ReadErrorKind::NotANumber, 2, 2},
         {"s1p no data", s1p, "! only a comment\n# MHz S RI R 50\n", ReadErrorKind::NoRows, 0, 0},
+        // Beyond the limits of a load.
+        {"paste a negative R", paste, "a\t7\t50\t0\nb\t7\t-60\t20\n",
+         ReadErrorKind::NegativeResistance, 2, 3},
+        {"paste without names, a negative R", paste, "7.1\t-0.4\t3\n",
+         ReadErrorKind::NegativeResistance, 1, 2},
+        {"csv an analyzer's noise below 0 ohm", csv, "f,r,x\n7.0,0.4,2\n7.1,-0.2,1\n",
+         ReadErrorKind::NegativeResistance, 3, 2},
+        {"csv R in the third column", csv, "X;Freq;R\n1;7;-0,3\n",
+         ReadErrorKind::NegativeResistance, 2, 3},
+        {"s1p |S| above 1", s1p, "# MHz S RI R 50\n7 0.2 0\n7.1 1.1 0\n",
+         ReadErrorKind::NegativeResistance, 3, 2},
+        {"s1p a negative Z", s1p, "# MHz Z RI R 50\n7 -0.01 0\n", ReadErrorKind::NegativeResistance,
+         2, 2},
+        {"paste 2 GHz", paste, "a\t2000\t50\t0\n", ReadErrorKind::FrequencyOutOfRange, 1, 2},
+        {"csv 5 kHz in Hz", csv, "f (Hz),r,x\n5000,50,0\n", ReadErrorKind::FrequencyOutOfRange, 2,
+         1},
+        {"s1p 1e-300 GHz", s1p, "1e-300 0 0\n", ReadErrorKind::FrequencyOutOfRange, 1, 1},
+        {"paste X of 2 megohm", paste, "a\t7\t50\t2e6\n", ReadErrorKind::ImpedanceOutOfRange, 1, 4},
+        {"csv R of 1.7e308 ohm", csv, "7,1.7e308,0\n", ReadErrorKind::ImpedanceOutOfRange, 1, 2},
+        {"s1p an open circuit", s1p, "# MHz S RI R 50\n7 0.9999999 0\n",
+         ReadErrorKind::ImpedanceOutOfRange, 2, 2},
     };
     for (const Bad& b : cases) {
         SCOPED_TRACE(b.what);
@@ -168,6 +195,98 @@ TEST(Readers, BadTextsSayWhereAndAddNothing) {
         EXPECT_TRUE(r.rows.empty());
         EXPECT_FALSE(describeReadError(r.error).empty());
     }
+}
+
+// What a message quotes of the text is printable, whatever the bytes; and a
+// negative R says where it comes from.
+TEST(Readers, MessagesQuoteTheTextPrintably) {
+    struct Case {
+        const char* what;
+        ReadResult (*read)(std::string_view);
+        std::string text;
+        std::string found;
+    };
+    const Case cases[] = {
+        {"an escape sequence", paste, "a\t7\t50\t0\nb\t7\t\x1B[2J\t0\n", "\\x1B[2J"},
+        {"bytes that are not UTF-8", csv, "7,\xC3\x28,0\n", "\\xC3("},
+        {"a Romanian letter stays", paste,
+         "a\t7\t50\t0\nb\t7\t\xC8\x99"
+         "ase\t0\n",
+         "\xC8\x99"
+         "ase"},
+        {"a long field is cut", paste, "a\t7\t50\t0\nb\t7\t" + std::string(100, 'x') + "\t0\n",
+         std::string(40, 'x') + "..."},
+        {"the R an analyzer read", csv, "7,-0.25,0\n", "-0.25"},
+        {"the R of a Touchstone point", s1p, "# MHz Z RI R 50\n7 -0.01 0\n", "-0.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ReadResult r = c.read(c.text);
+        EXPECT_EQ(r.error.found, c.found);
+        const std::string text = describeReadError(r.error);
+        EXPECT_NE(text.find(c.found), std::string::npos) << text;
+        EXPECT_EQ(std::count_if(text.begin(), text.end(),
+                                [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }),
+                  0);
+        if (r.error.kind == ReadErrorKind::NegativeResistance) {
+            EXPECT_NE(text.find("noise"), std::string::npos) << text;
+        }
+    }
+}
+
+// A file to import: refused without being opened where it is no regular
+// file (a pipe would wait for a writer), read by its name's extension.
+TEST(Readers, FilesToImport) {
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() / ("load-files-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    auto write = [&folder](const char* name, const std::string& text) {
+        std::ofstream(folder / name, std::ios::binary) << text;
+        return folder / name;
+    };
+    const fs::path pipe = folder / "analyzer.csv";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    struct Case {
+        const char* what;
+        fs::path path;
+        ReadErrorKind kind;
+        std::vector<Row> rows;
+    };
+    const Case cases[] = {
+        {"a pipe", pipe, ReadErrorKind::NotAFile, {}},
+        {"a folder", folder, ReadErrorKind::NotAFile, {}},
+        {"a device", "/dev/zero", ReadErrorKind::NotAFile, {}},
+        {"no such file", folder / "none.csv", ReadErrorKind::Unreadable, {}},
+        {"a Touchstone file",
+         write("dipole.S1P", "# MHz S RI R 50\n7 0 0\n"),
+         ReadErrorKind::None,
+         {{"dipole 7 MHz", 7, 50, 0}}},
+        {"an analyzer's CSV",
+         write("scan.2024.csv", "7,55,-3\n"),
+         ReadErrorKind::None,
+         {{"scan.2024 7 MHz", 7, 55, -3}}},
+        {"a bad CSV", write("bad.txt", "7,-1,0\n"), ReadErrorKind::NegativeResistance, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ReadResult r = readLoadFile(c.path);
+        EXPECT_EQ(r.error.kind, c.kind) << describeReadError(r.error);
+        ASSERT_EQ(r.rows.size(), c.rows.size());
+        for (std::size_t k = 0; k < c.rows.size(); ++k) {
+            EXPECT_EQ(r.rows[k].name, c.rows[k].name);
+            EXPECT_EQ(r.rows[k].frequencyMhz, c.rows[k].f);
+            EXPECT_NEAR(r.rows[k].antennaR, c.rows[k].r, 1e-9);
+            EXPECT_NEAR(r.rows[k].antennaX, c.rows[k].x, 1e-9);
+        }
+    }
+    EXPECT_EQ(readLoadFile(folder / "none.csv").error.systemError, ENOENT);
+    // Over the limit: refused unread (the file is sparse).
+    const fs::path big = write("big.csv", "");
+    fs::resize_file(big, kMaxReadBytes + 1);
+    EXPECT_EQ(readLoadFile(big).error.kind, ReadErrorKind::TooLarge);
+    fs::remove_all(folder);
 }
 
 TEST(Readers, LimitsOnSizeAndRows) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -13,6 +14,7 @@
 
 #include "loads/engine.h"
 #include "loads/table.h"
+#include "model/entries.h"
 
 namespace tuner::test {
 namespace {
@@ -139,6 +141,77 @@ TEST(LoadTable, PowerLinesQuotingAndFailedRows) {
     EXPECT_EQ(rows[2][col("c1_pf")], "");
     EXPECT_FALSE(rows[2].back().empty());
     EXPECT_EQ(rows[2].size(), rows[0].size());
+}
+
+// The ratings of the document name the parts over them in the "over"
+// column; without ratings the column stays empty.
+TEST(LoadTable, TheDocumentsRatingsFillTheOverColumn) {
+    struct Case {
+        const char* what;
+        Ratings ratings;
+        const char* over20m;  // the 20 m band's parts over their ratings
+    };
+    const Case cases[] = {
+        {"no ratings", {}, ""},
+        {"generous ratings", {1e5, 1e5, 1e3}, ""},
+        {"C1 of 1 V", {1.0, std::nullopt, std::nullopt}, "C1"},
+        {"C2 = C3 of 1 V", {std::nullopt, 1.0, std::nullopt}, "C2 C3"},
+        {"coils of 1 mA", {std::nullopt, std::nullopt, 1e-3}, "L1 L2 L3 L4 L5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DesignDocument doc;
+        doc.design = defaultDesign();
+        doc.ratings = c.ratings;
+        std::ostringstream out;
+        ASSERT_EQ(printLoadTable(doc, out), 0);
+        const auto rows = csvOf(out.str());
+        ASSERT_EQ(rows.size(), 10u);
+        const auto over = static_cast<std::size_t>(
+            std::find(rows[0].begin(), rows[0].end(), "over") - rows[0].begin());
+        ASSERT_LT(over, rows[0].size());
+        EXPECT_EQ(rows[5][0], "20 m");
+        EXPECT_EQ(rows[5][over], c.over20m);
+    }
+}
+
+// A design file's values as the window holds them after opening it (two
+// decimals through the entries): the command line's table is the window's.
+TEST(LoadTable, TheTableIsOfTheDesignAsTheEntriesShowIt) {
+    struct Case {
+        const char* what;
+        void (*edit)(TunerDesign&);
+    };
+    const Case cases[] = {
+        {"4.333 turns", [](TunerDesign& d) { d.coils[0].turns = 4.333; }},
+        {"a diameter of 50.005 mm", [](TunerDesign& d) { d.coils[0].diameterMm = 50.005; }},
+        {"C2 up to 319.996 pF", [](TunerDesign& d) { d.c2MaxPf = 319.996; }},
+        {"an antenna of 200.004 - j0.006 ohm",
+         [](TunerDesign& d) {
+             d.antennaR = 200.004;
+             d.antennaX = -0.006;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DesignDocument file;
+        file.design = defaultDesign();
+        c.edit(file.design);
+        // What the window's entries hold after opening the file and a run.
+        EntryTexts texts = entryTextsOf(file.design);
+        DesignDocument window = file;
+        window.design = normaliseEntries(texts);
+        ASSERT_FALSE(window.design == file.design);
+
+        std::ostringstream fromFile, fromWindow;
+        ASSERT_EQ(printLoadTable(file, fromFile), 0);
+        ASSERT_EQ(printLoadTable(window, fromWindow), 0);
+        EXPECT_EQ(fromFile.str(), fromWindow.str());
+        // The file's exact numbers give other figures.
+        const std::vector<LoadSpec> exact = loadsOrDefault(file), shown = loadsOrDefault(window);
+        EXPECT_NE(loadTableText(exact, analyzeRows(file.design, exact), 100, {}, ','),
+                  loadTableText(shown, analyzeRows(window.design, shown), 100, {}, ','));
+    }
 }
 
 TEST(LoadTable, TabSeparatedCopyKeepsEveryCellOnItsLine) {
