@@ -5,8 +5,9 @@
 //   tuner FILE.tuner      the window with that design, run once
 //   tuner --help          the options, printed; no window, no display
 //   tuner --version       the version, printed; no window, no display
-//   tuner --table FILE    the design's loads analysed, as CSV; no window
-//   tuner --coverage FILE [--frequency MHz]
+//   tuner --table FILE [--swr-target SWR]
+//                         the design's loads analysed, as CSV; no window
+//   tuner --coverage FILE [--frequency MHz] [--swr-target SWR]
 //                         the loads the design can match, as CSV; no window
 //
 // The command line is read before any window exists, with a core
@@ -163,6 +164,22 @@ QString coverageRefusal(const QString& file, const tuner::CoverageOutcome& outco
     return {};
 }
 
+// The document's SWR target replaced by --swr-target where given; false
+// (with the message) where the value is no number from 1.01 to 3.
+bool withSwrTarget(const QCommandLineParser& parser, tuner::DesignDocument& document) {
+    if (!parser.isSet(QStringLiteral("swr-target"))) return true;
+    const QString text = parser.value(QStringLiteral("swr-target"));
+    const std::optional<double> target = optionNumber(text);
+    if (!target || !(*target >= tuner::kMinSwrTarget && *target <= tuner::kMaxSwrTarget)) {
+        print(stderr,
+              QCoreApplication::translate("main", "tuner: --swr-target %1: un SWR de la %2 la %3\n")
+                  .arg(text, number(tuner::kMinSwrTarget), number(tuner::kMaxSwrTarget)));
+        return false;
+    }
+    document.swrTarget = *target;
+    return true;
+}
+
 // How the help names a design file.
 QString designFileName() {
     return QCoreApplication::translate("main", "FISIER.tuner");
@@ -176,8 +193,8 @@ std::vector<PrintingOption> printingOptions() {
                                 "main", "Tipareste tabelul sarcinilor proiectului (CSV) si iese."),
                             designFileName()),
          [](const QCommandLineParser& parser, std::ostream& out) {
-             const auto document = readDesignFor(parser.value(QStringLiteral("table")));
-             if (!document) return kExitBadArguments;
+             auto document = readDesignFor(parser.value(QStringLiteral("table")));
+             if (!document || !withSwrTarget(parser, *document)) return kExitBadArguments;
              return tuner::printLoadTable(*document, out);
          }});
     options.push_back(
@@ -199,8 +216,8 @@ std::vector<PrintingOption> printingOptions() {
                  }
              }
              const QString file = parser.value(QStringLiteral("coverage"));
-             const auto document = readDesignFor(file);
-             if (!document) return kExitBadArguments;
+             auto document = readDesignFor(file);
+             if (!document || !withSwrTarget(parser, *document)) return kExitBadArguments;
              const tuner::CoverageOutcome outcome = tuner::printCoverage(*document, frequency, out);
              if (outcome.ok()) return 0;
              print(stderr, coverageRefusal(file, outcome));
@@ -217,6 +234,16 @@ QCommandLineOption frequencyOption() {
                                     "Cu --coverage: frecventa hartii in MHz (implicit cea a "
                                     "proiectului)."),
         QStringLiteral("MHz"));
+}
+
+QCommandLineOption swrTargetOption() {
+    return QCommandLineOption(
+        QStringLiteral("swr-target"),
+        QCoreApplication::translate("main",
+                                    "Cu --table sau --coverage: SWR-ul pana la care o sarcina "
+                                    "conteaza adaptata, de la 1.01 la 3 (implicit cel al "
+                                    "proiectului, altfel 1.5)."),
+        QStringLiteral("SWR"));
 }
 
 // What the command line asks for: an exit status, or the window with an
@@ -251,6 +278,8 @@ Start readCommandLine(int argc, char** argv) {
     for (const PrintingOption& p : printing) parser.addOption(p.option);
     const QCommandLineOption frequency = frequencyOption();
     parser.addOption(frequency);
+    const QCommandLineOption swrTarget = swrTargetOption();
+    parser.addOption(swrTarget);
     parser.addPositionalArgument(
         designFileName(), QCoreApplication::translate("main", "Proiectul deschis in fereastra."),
         QStringLiteral("[%1]").arg(designFileName()));
@@ -271,6 +300,7 @@ Start readCommandLine(int argc, char** argv) {
     QList<QCommandLineOption> valued;
     for (const PrintingOption& p : printing) valued.append(p.option);
     valued.append(frequency);
+    valued.append(swrTarget);
     for (const QCommandLineOption& o : valued)
         if (parser.values(o).size() > 1) {
             print(stderr, QCoreApplication::translate("main", "tuner: --%1 se da o singura data\n")
@@ -293,6 +323,11 @@ Start readCommandLine(int argc, char** argv) {
         (!chosen || chosen->option.names().front() != QStringLiteral("coverage"))) {
         print(stderr,
               QCoreApplication::translate("main", "tuner: --frequency merge doar cu --coverage\n"));
+        return {kExitBadArguments, {}};
+    }
+    if (parser.isSet(swrTarget) && !chosen) {
+        print(stderr, QCoreApplication::translate(
+                          "main", "tuner: --swr-target merge doar cu --table sau --coverage\n"));
         return {kExitBadArguments, {}};
     }
     if (chosen) {

@@ -71,7 +71,9 @@ CoverageOutcome printCoverage(const DesignDocument& document, std::optional<doub
         outcome.error = run.error;
         return outcome;
     }
-    const CoverageResult r = computeCoverage(design, outcome.frequencyMhz);
+    CoverageOptions options;
+    options.swrTarget = document.swrTarget;
+    const CoverageResult r = computeCoverage(design, outcome.frequencyMhz, {}, {}, options);
     if (r.status != CoverageStatus::Done) {
         outcome.refusal = r.failure ? CoverageRefusal::Analysis : CoverageRefusal::Stopped;
         if (r.failure) {

@@ -96,6 +96,12 @@ RowAnalysis analyzeRow(const TunerDesign& design, const LoadSpec& load) {
         return row;
     }
     row.limit = limitOf(*a.state, *row.match);
+    if (row.match->swr <= 2.0) {
+        const SwrCurve curve =
+            swrOverFrequency(design, load, row.match->c1, row.match->c2, kBandwidthSamples);
+        row.bandwidth1_5 = curve.at1_5;
+        row.bandwidth2 = curve.at2;
+    }
     return row;
 }
 

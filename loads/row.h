@@ -13,6 +13,7 @@
 #include <string>
 
 #include "common/fp.h"
+#include "loads/bandwidth.h"
 #include "loads/cables.h"
 #include "match/match.h"
 #include "model/analysis.h"
@@ -53,13 +54,20 @@ struct RowAnalysis {
     std::optional<TMatch> match;    // when the search solved a setting
     std::optional<TStress> stress;  // at kStressPowerW, where it could be computed
     RangeLimit limit;
+    // Where the SWR stays within 1.5 and within 2 around the row's frequency
+    // at its setting (antenna held constant); not `exists` where the SWR at
+    // the setting is already above.
+    Bandwidth bandwidth1_5, bandwidth2;
 
     bool ok() const { return error == RowError::None; }
 };
 
 // The design as the row's switch position sets it (designForRow), analysed
 // for the row's frequency and the impedance at the tuner's end of its line
-// (the antenna's own where it has none): one analyze() with that override. Never throws.
+// (the antenna's own where it has none): one analyze() with that override,
+// and where the SWR there is 2 or less, its bandwidths (kBandwidthSamples
+// samples over +-10 %, each edge root-found to 1 Hz). Never throws.
+inline constexpr int kBandwidthSamples = 41;
 RowAnalysis analyzeRow(const TunerDesign& design, const LoadSpec& load);
 
 // The bounds the setting of an analysis lies on (see RangeLimit).

@@ -110,25 +110,49 @@ std::string rowErrorText(const RowAnalysis& row) {
 
 const std::vector<std::string>& loadTableColumns() {
     static const std::vector<std::string> columns = {
-        "name",           "frequency_mhz", "r_ohm",
-        "x_ohm",          "matched",       "c1_pf",
-        "c2_pf",          "swr",           "limit",
-        "efficiency_pct", "loss_w",        "vpeak_c1",
-        "vpeak_c2",       "vpeak_c3",      "antenna_r_ohm",
-        "antenna_x_ohm",  "line",          "line_length_m",
-        "line_loss_db",   "line_loss_w",   "efficiency_dc_pct",
-        "irms_l1",        "irms_l2",       "irms_l3",
-        "irms_l4",        "irms_l5",       "loss_l1_w",
-        "loss_l2_w",      "loss_l3_w",     "loss_l4_w",
-        "loss_l5_w",      "over",          "link_turns",
+        "name",
+        "frequency_mhz",
+        "r_ohm",
+        "x_ohm",
+        "matched",
+        "c1_pf",
+        "c2_pf",
+        "swr",
+        "limit",
+        "efficiency_pct",
+        "loss_w",
+        "vpeak_c1",
+        "vpeak_c2",
+        "vpeak_c3",
+        "antenna_r_ohm",
+        "antenna_x_ohm",
+        "line",
+        "line_length_m",
+        "line_loss_db",
+        "line_loss_w",
+        "efficiency_dc_pct",
+        "irms_l1",
+        "irms_l2",
+        "irms_l3",
+        "irms_l4",
+        "irms_l5",
+        "loss_l1_w",
+        "loss_l2_w",
+        "loss_l3_w",
+        "loss_l4_w",
+        "loss_l5_w",
+        "over",
+        "link_turns",
         "error",
+        "bandwidth_1_5_khz",
+        "bandwidth_2_khz",
     };
     return columns;
 }
 
 std::string loadTableText(const std::vector<LoadSpec>& loads, const std::vector<RowAnalysis>& rows,
                           double powerW, const Ratings& ratings, char separator,
-                          const std::vector<std::string>& linkTurns) {
+                          const std::vector<std::string>& linkTurns, double swrTarget) {
     std::string out;
     const std::vector<std::string>& columns = loadTableColumns();
     for (std::size_t k = 0; k < columns.size(); ++k) {
@@ -139,7 +163,7 @@ std::string loadTableText(const std::vector<LoadSpec>& loads, const std::vector<
     for (std::size_t k = 0; k < loads.size() && k < rows.size(); ++k) {
         const LoadSpec& load = loads[k];
         const RowAnalysis& row = rows[k];
-        const RowFigures f = figuresAt(row, powerW, ratings);
+        const RowFigures f = figuresAt(row, powerW, ratings, swrTarget);
         const bool known = row.ok() && row.match.has_value();
         // The impedance at the tuner is known once the line is through.
         const bool atTunerKnown =
@@ -175,6 +199,12 @@ std::string loadTableText(const std::vector<LoadSpec>& loads, const std::vector<
         cells.push_back(overText(f.over));
         cells.push_back(k < linkTurns.size() ? linkTurns[k] : "");
         cells.push_back(field(rowErrorText(row), separator));
+        for (const Bandwidth& b : {row.bandwidth1_5, row.bandwidth2}) {
+            std::string width = known && b.exists ? number(b.kHz()) : std::string();
+            // A band that reaches an end of the span is wider than shown.
+            if (!width.empty() && (b.openLow || b.openHigh)) width.insert(width.begin(), '>');
+            cells.push_back(std::move(width));
+        }
         for (std::size_t c = 0; c < cells.size(); ++c) {
             if (c > 0) out += separator;
             out += cells[c];
@@ -198,14 +228,18 @@ int printLoadTable(const DesignDocument& given, std::ostream& out) {
         const RowAnalysis& row = rows[k];
         if (!(row.ok() || row.error == RowError::Analysis || row.error == RowError::NoSetting))
             continue;
-        linkLoads.push_back({loads[k].frequencyMhz, row.atTuner.real(), row.atTuner.imag()});
+        linkLoads.push_back(
+            {loads[k].frequencyMhz, row.atTuner.real(), row.atTuner.imag(), antennaOf(loads[k])});
         linkRowOf.push_back(k);
     }
     std::vector<std::string> linkTurns(loads.size());
-    const LinkSuggestion suggestion = suggestLinkTurns(document.design, linkLoads);
+    CoverageOptions options;
+    options.swrTarget = document.swrTarget;
+    const LinkSuggestion suggestion = suggestLinkTurns(document.design, linkLoads, {}, {}, options);
     for (std::size_t i = 0; i < suggestion.rows.size() && i < linkRowOf.size(); ++i)
         linkTurns[linkRowOf[i]] = linkTurnsText(suggestion.rows[i]);
-    out << loadTableText(loads, rows, document.powerW, document.ratings, ',', linkTurns);
+    out << loadTableText(loads, rows, document.powerW, document.ratings, ',', linkTurns,
+                         document.swrTarget);
     out.flush();
     return 0;
 }

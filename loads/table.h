@@ -33,18 +33,22 @@ std::string rowErrorText(const RowAnalysis& row);
 // the antenna's own impedance, the line (cable, length, loss in dB and W),
 // the efficiency without the skin effect, the RMS current and dissipation of
 // L1 .. L5, the parts over their ratings, the link turns n4 that match the
-// row (`linkTurns[k]` for row k, best first; empty where not given), and
-// last the error text.
+// row (`linkTurns[k]` for row k, best first; empty where not given), the
+// error text, and last the bandwidths in kHz within SWR 1.5 and 2 (empty
+// where the SWR at the setting is above; ">" before a width whose band
+// reaches an end of the +-10 % searched). `matched` says whether the lowest
+// SWR reaches `swrTarget`.
 std::string loadTableText(const std::vector<LoadSpec>& loads, const std::vector<RowAnalysis>& rows,
                           double powerW, const Ratings& ratings, char separator,
-                          const std::vector<std::string>& linkTurns = {});
+                          const std::vector<std::string>& linkTurns = {},
+                          double swrTarget = kDefaultSwrTarget);
 
 // The header's column names, in order.
 const std::vector<std::string>& loadTableColumns();
 
 // `tuner --table`: the document's loads (or the default rows) analysed and
-// printed as CSV at the document's power and against its ratings, with the
-// link turns that match each row. The design is taken as the window holds it
+// printed as CSV at the document's power, against its ratings and its SWR
+// target, with the link turns that match each row. The design is taken as the window holds it
 // after opening the document (asEntriesShow), so that both give the same
 // figures. Returns the exit status, 0.
 int printLoadTable(const DesignDocument& document, std::ostream& out);

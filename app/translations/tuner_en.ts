@@ -310,6 +310,22 @@
         <translation>tuner: --%1 and --%2 do not go together: choose one of them
 </translation>
     </message>
+    <message>
+        <source>tuner: --swr-target %1: un SWR de la %2 la %3
+</source>
+        <translation>tuner: --swr-target %1: an SWR from %2 to %3
+</translation>
+    </message>
+    <message>
+        <source>Cu --table sau --coverage: SWR-ul pana la care o sarcina conteaza adaptata, de la 1.01 la 3 (implicit cel al proiectului, altfel 1.5).</source>
+        <translation>With --table or --coverage: the SWR up to which a load counts as matched, from 1.01 to 3 (by default the design's, else 1.5).</translation>
+    </message>
+    <message>
+        <source>tuner: --swr-target merge doar cu --table sau --coverage
+</source>
+        <translation>tuner: --swr-target goes only with --table or --coverage
+</translation>
+    </message>
 </context>
 <context>
     <name>tuner::CoveragePane</name>

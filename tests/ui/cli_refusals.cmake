@@ -90,6 +90,30 @@ refused("--table with --coverage" "" "--table si --coverage" --table ${DESIGN} -
 refused("--coverage with --table" "" "--table si --coverage" --coverage ${DESIGN} --table
         ${DESIGN})
 refused("--table twice" "" "--table se da o singura data" --table ${DESIGN} --table ${DESIGN})
+foreach(target 1 3.5 abc)
+  refused("--swr-target ${target}" "" "--swr-target ${target}: un SWR de la 1\\.01 la 3" --table
+          ${DESIGN} --swr-target ${target})
+endforeach()
+refused("--swr-target alone" "" "--swr-target merge doar cu --table sau --coverage"
+        --swr-target 2)
+
+# The SWR target judges every row: the default rows matched at 1.5 and at 3,
+# never more at the tighter target; each row's bandwidths within 1.5 and 2.
+foreach(target 1.01 3)
+  execute_process(COMMAND ${TUNER} --table ${DESIGN} --swr-target ${target} RESULT_VARIABLE rc
+                  OUTPUT_VARIABLE out_${target} ERROR_VARIABLE err)
+  if(NOT (rc EQUAL 0))
+    message(FATAL_ERROR "--table --swr-target ${target} exited ${rc}: ${err}")
+  endif()
+  string(REGEX MATCHALL "\n[^,\n]*,[^,]*,[^,]*,[^,]*,yes," yes_${target} "${out_${target}}")
+  list(LENGTH yes_${target} matched_${target})
+endforeach()
+if(matched_1.01 GREATER matched_3 OR matched_3 EQUAL 0)
+  message(FATAL_ERROR "rows matched at 1.01: ${matched_1.01}, at 3: ${matched_3}")
+endif()
+if(NOT (out_3 MATCHES ",error,bandwidth_1_5_khz,bandwidth_2_khz\n"))
+  message(FATAL_ERROR "--table: no bandwidth columns at the end:\n${out_3}")
+endif()
 
 # A message quotes bytes that are not UTF-8 as \xNN, never raw.
 execute_process(COMMAND sh -c "printf '{\"antenna-tuner\": 1, \"x\": \"\\303(\"}' > \"$1\"" sh
