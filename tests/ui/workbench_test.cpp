@@ -421,12 +421,13 @@ TEST(LoadTable, AnAnalysisOfAFormerLoadIsDropped) {
 class FakeEntries : public EntrySource {
   public:
     EntryTexts texts = defaultEntryTexts();
-    std::vector<std::tuple<double, double, double>> applied;
-    std::vector<std::pair<int, QString>> appliedEntries;
+    std::vector<std::vector<EntryChange>> applied;
     EntryTexts entryTexts() const override { return texts; }
-    void applyLoad(double f, double r, double x) override { applied.emplace_back(f, r, x); }
-    void applyEntry(int edit, const QString& text) override {
-        appliedEntries.emplace_back(edit, text);
+    void applyEntries(const std::vector<EntryChange>& changes) override {
+        applied.push_back(changes);
+        for (const EntryChange& c : changes)
+            texts[static_cast<std::size_t>(c.edit)] = c.text.toStdString();
+        emit entriesChanged();
     }
     void change(int edit, const std::string& text) {
         texts[static_cast<std::size_t>(edit)] = text;
@@ -454,14 +455,14 @@ TEST(WorkbenchOnItsOwn, FollowsTheEntriesAndSaysWhenTheyCannotBeRead) {
     w.table().selectRow(1);
     w.applySelected();
     ASSERT_EQ(entries.applied.size(), 1u);
-    EXPECT_EQ(entries.applied[0], std::make_tuple(3.65, 200.0, 0.0));
+    EXPECT_EQ(entries.applied[0], loadEntryChanges(3.65, 200.0, 0.0));
     entries.change(7, "14.25");
     QTRY_VERIFY_WITH_TIMEOUT(w.linkTurnsUpToDate() && w.linkBar().isEnabled(), 20000);
     ASSERT_GT(w.linkBar().suggestion().bestN4, 0);
+    const int n4 = w.linkBar().suggestion().bestN4;
     QTest::mouseClick(w.linkBar().findChild<QPushButton*>(), Qt::LeftButton);
-    ASSERT_EQ(entries.appliedEntries.size(), 1u);
-    EXPECT_EQ(entries.appliedEntries[0],
-              std::make_pair(4, QString::number(w.linkBar().suggestion().bestN4)));
+    ASSERT_EQ(entries.applied.size(), 2u);
+    EXPECT_EQ(entries.applied[1], (std::vector<EntryChange>{{4, QString::number(n4)}}));
 }
 
 // A closed window keeps its rows up to date but seeks no link turns; once it
