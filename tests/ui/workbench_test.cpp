@@ -32,6 +32,7 @@
 #include "loads/cables.h"
 #include "loads/table.h"
 #include "match/match.h"
+#include "tests/ui/fake_entries.h"
 #include "tests/ui/window_support.h"
 
 namespace tuner::test {
@@ -418,23 +419,6 @@ TEST(LoadTable, AnAnalysisOfAFormerLoadIsDropped) {
 }
 
 // The interface alone: a test double stands for the main window.
-class FakeEntries : public EntrySource {
-  public:
-    EntryTexts texts = defaultEntryTexts();
-    std::vector<std::vector<EntryChange>> applied;
-    EntryTexts entryTexts() const override { return texts; }
-    void applyEntries(const std::vector<EntryChange>& changes) override {
-        applied.push_back(changes);
-        for (const EntryChange& c : changes)
-            texts[static_cast<std::size_t>(c.edit)] = c.text.toStdString();
-        emit entriesChanged();
-    }
-    void change(int edit, const std::string& text) {
-        texts[static_cast<std::size_t>(edit)] = text;
-        emit entriesChanged();
-    }
-};
-
 TEST(WorkbenchOnItsOwn, FollowsTheEntriesAndSaysWhenTheyCannotBeRead) {
     FakeEntries entries;
     WorkbenchWindow w(entries);
