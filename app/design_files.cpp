@@ -217,8 +217,8 @@ bool DesignFiles::saveTo(const QString& path) {
         report_(tr("Proiectul nu poate fi salvat: %1").arg(utf8(e.what())));
         return false;
     }
-    if (const std::optional<QString> why = saveWholeFile(
-            path, QByteArrayView(text.data(), static_cast<qsizetype>(text.size())))) {
+    if (const std::optional<QString> why =
+            saveWholeFile(path, QByteArrayView(text.data(), static_cast<qsizetype>(text.size())))) {
         DesignMessage failure;
         failure.problem = DesignProblem::WriteFailed;
         failure.file = QDir::toNativeSeparators(path).toStdString();

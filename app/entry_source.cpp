@@ -56,8 +56,8 @@ std::vector<EntryChange> entryTextsBefore(const std::vector<EntryChange>& change
     std::vector<EntryChange> before;
     for (const EntryChange& change : changes)
         if (change.edit >= 1 && change.edit <= kEntryCount)
-            before.push_back(
-                {change.edit, QString::fromStdString(texts[static_cast<std::size_t>(change.edit)])});
+            before.push_back({change.edit, QString::fromStdString(
+                                               texts[static_cast<std::size_t>(change.edit)])});
     return before;
 }
 

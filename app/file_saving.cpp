@@ -24,8 +24,7 @@ QString writeFailure(QFileDevice::FileError error, int errorNumber, const QStrin
         return QCoreApplication::translate("tuner::FileSaving",
                                            "spatiul permis pe disc este depasit");
 #endif
-    if (error != QFileDevice::NoError && !text.isEmpty() &&
-        text != QLatin1String("Unknown error"))
+    if (error != QFileDevice::NoError && !text.isEmpty() && text != QLatin1String("Unknown error"))
         return text;
     if (errorNumber != 0) return QString::fromLocal8Bit(std::strerror(errorNumber));
     return unknownFailure();

@@ -59,14 +59,13 @@ bool isLineColumn(int column) {
 
 constexpr double kDefaultLineM = 10.0;
 
-// Header texts for tr() in the model's context.
-#define TUNER_COLUMN_TEXT(text) QT_TRANSLATE_NOOP("tuner::LoadTableModel", text)
-
-constexpr const char* kAtTunerTip =
-    TUNER_COLUMN_TEXT("Impedanta la bornele de antena ale acordorului, dupa linie");
-constexpr const char* kLineLossTip = TUNER_COLUMN_TEXT(
+constexpr const char* kAtTunerTip = QT_TRANSLATE_NOOP(
+    "tuner::LoadTableModel", "Impedanta la bornele de antena ale acordorului, dupa linie");
+constexpr const char* kLineLossTip = QT_TRANSLATE_NOOP(
+    "tuner::LoadTableModel",
     "Pierderile liniei cu dezadaptarea: puterea intrata in linie fata de cea ajunsa la antena");
-constexpr const char* kCoilTip = TUNER_COLUMN_TEXT(
+constexpr const char* kCoilTip = QT_TRANSLATE_NOOP(
+    "tuner::LoadTableModel",
     "Curentul si puterea disipata ale fiecarei bobine se arata sau se ascund din meniul "
     "antetului (clic dreapta)");
 
@@ -74,54 +73,84 @@ constexpr const char* kCoilTip = TUNER_COLUMN_TEXT(
 
 using C = LoadTableModel::Column;
 constexpr std::array<LoadColumn, LoadTableModel::ColumnCount> kLoadColumns = {{
-    {C::Name, "name", TUNER_COLUMN_TEXT("Nume"), nullptr, true, false},
-    {C::Frequency, "frequency_mhz", TUNER_COLUMN_TEXT("f (MHz)"), nullptr, false, false},
-    {C::AntennaR, "antenna_r_ohm", TUNER_COLUMN_TEXT("R antena (ohm)"), nullptr, false, false},
-    {C::AntennaX, "antenna_x_ohm", TUNER_COLUMN_TEXT("X antena (ohm)"), nullptr, false, false},
-    {C::Cable, "line", TUNER_COLUMN_TEXT("Linie"), nullptr, true, false},
-    {C::LineLength, "line_length_m", TUNER_COLUMN_TEXT("Lungime (m)"), nullptr, false, false},
-    {C::LineZ0, "line_z0_ohm", TUNER_COLUMN_TEXT("Z0 (ohm)"), nullptr, false, false},
-    {C::LineVf, "line_vf", TUNER_COLUMN_TEXT("Factor de viteza"), nullptr, false, false},
-    {C::LineK1, "line_k1", TUNER_COLUMN_TEXT("k1 (dB/100 m)"), nullptr, false, false},
-    {C::LineK2, "line_k2", TUNER_COLUMN_TEXT("k2 (dB/100 m)"), nullptr, false, false},
-    {C::Matched, "matched", TUNER_COLUMN_TEXT("Adaptat"), nullptr, true, false},
-    {C::Swr, "swr", TUNER_COLUMN_TEXT("SWR"), nullptr, false, false},
-    {C::Efficiency, "efficiency_pct", TUNER_COLUMN_TEXT("Randament (%)"),
-     TUNER_COLUMN_TEXT("Randamentul acordorului, cu efectul pelicular"), false, false},
-    {C::TunerLoss, "loss_w", TUNER_COLUMN_TEXT("Pierderi acordor (W)"),
-     TUNER_COLUMN_TEXT("Puterea pierduta in bobinele acordorului, la puterea aleasa"), false,
+    {C::Name, "name", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Nume"), nullptr, true, false},
+    {C::Frequency, "frequency_mhz", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "f (MHz)"), nullptr,
+     false, false},
+    {C::AntennaR, "antenna_r_ohm", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "R antena (ohm)"),
+     nullptr, false, false},
+    {C::AntennaX, "antenna_x_ohm", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "X antena (ohm)"),
+     nullptr, false, false},
+    {C::Cable, "line", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Linie"), nullptr, true, false},
+    {C::LineLength, "line_length_m", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Lungime (m)"),
+     nullptr, false, false},
+    {C::LineZ0, "line_z0_ohm", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Z0 (ohm)"), nullptr,
+     false, false},
+    {C::LineVf, "line_vf", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Factor de viteza"), nullptr,
+     false, false},
+    {C::LineK1, "line_k1", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "k1 (dB/100 m)"), nullptr,
+     false, false},
+    {C::LineK2, "line_k2", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "k2 (dB/100 m)"), nullptr,
+     false, false},
+    {C::Matched, "matched", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Adaptat"), nullptr, true,
      false},
-    {C::VoltsC1, "vpeak_c1", TUNER_COLUMN_TEXT("Uvarf C1 (V)"), nullptr, false, false},
-    {C::VoltsC2, "vpeak_c2", TUNER_COLUMN_TEXT("Uvarf C2 (V)"), nullptr, false, false},
-    {C::VoltsC3, "vpeak_c3", TUNER_COLUMN_TEXT("Uvarf C3 (V)"), nullptr, false, false},
-    {C::Over, "over", TUNER_COLUMN_TEXT("Peste nominal"),
-     TUNER_COLUMN_TEXT("Piesele peste valorile nominale alese"), true, false},
-    {C::C1, "c1_pf", TUNER_COLUMN_TEXT("C1 (pF)"), nullptr, false, false},
-    {C::C2, "c2_pf", TUNER_COLUMN_TEXT("C2=C3 (pF)"), nullptr, false, false},
-    {C::Limit, "limit", TUNER_COLUMN_TEXT("Limita"),
-     TUNER_COLUMN_TEXT("Capatul domeniului care opreste cautarea, cand nu exista adaptare"), true,
+    {C::Swr, "swr", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "SWR"), nullptr, false, false},
+    {C::Efficiency, "efficiency_pct", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Randament (%)"),
+     QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Randamentul acordorului, cu efectul pelicular"),
+     false, false},
+    {C::TunerLoss, "loss_w", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Pierderi acordor (W)"),
+     QT_TRANSLATE_NOOP("tuner::LoadTableModel",
+                       "Puterea pierduta in bobinele acordorului, la puterea aleasa"),
+     false, false},
+    {C::VoltsC1, "vpeak_c1", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Uvarf C1 (V)"), nullptr,
+     false, false},
+    {C::VoltsC2, "vpeak_c2", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Uvarf C2 (V)"), nullptr,
+     false, false},
+    {C::VoltsC3, "vpeak_c3", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Uvarf C3 (V)"), nullptr,
+     false, false},
+    {C::Over, "over", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Peste nominal"),
+     QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Piesele peste valorile nominale alese"), true,
      false},
-    {C::TunerR, "r_ohm", TUNER_COLUMN_TEXT("R acordor (ohm)"), kAtTunerTip, false, false},
-    {C::TunerX, "x_ohm", TUNER_COLUMN_TEXT("X acordor (ohm)"), kAtTunerTip, false, false},
-    {C::LineLossDb, "line_loss_db", TUNER_COLUMN_TEXT("Pierderi linie (dB)"), kLineLossTip, false,
+    {C::C1, "c1_pf", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "C1 (pF)"), nullptr, false, false},
+    {C::C2, "c2_pf", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "C2=C3 (pF)"), nullptr, false,
      false},
-    {C::LineLossW, "line_loss_w", TUNER_COLUMN_TEXT("Pierderi linie (W)"), kLineLossTip, false,
-     false},
-    {C::LinkTurns, "link_turns", TUNER_COLUMN_TEXT("n4 care adapteaza"),
-     TUNER_COLUMN_TEXT(
+    {C::Limit, "limit", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Limita"),
+     QT_TRANSLATE_NOOP("tuner::LoadTableModel",
+                       "Capatul domeniului care opreste cautarea, cand nu exista adaptare"),
+     true, false},
+    {C::TunerR, "r_ohm", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "R acordor (ohm)"), kAtTunerTip,
+     false, false},
+    {C::TunerX, "x_ohm", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "X acordor (ohm)"), kAtTunerTip,
+     false, false},
+    {C::LineLossDb, "line_loss_db",
+     QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Pierderi linie (dB)"), kLineLossTip, false, false},
+    {C::LineLossW, "line_loss_w", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Pierderi linie (W)"),
+     kLineLossTip, false, false},
+    {C::LinkTurns, "link_turns", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "n4 care adapteaza"),
+     QT_TRANSLATE_NOOP(
+         "tuner::LoadTableModel",
          "Spirele legaturii L4 (n4 de la 1 la 12) care adapteaza randul, cea mai buna intai"),
      true, false},
-    {C::AmpsL1, "irms_l1", TUNER_COLUMN_TEXT("I L1 (A)"), kCoilTip, false, true},
-    {C::AmpsL2, "irms_l2", TUNER_COLUMN_TEXT("I L2 (A)"), kCoilTip, false, true},
-    {C::AmpsL3, "irms_l3", TUNER_COLUMN_TEXT("I L3 (A)"), kCoilTip, false, true},
-    {C::AmpsL4, "irms_l4", TUNER_COLUMN_TEXT("I L4 (A)"), kCoilTip, false, true},
-    {C::AmpsL5, "irms_l5", TUNER_COLUMN_TEXT("I L5 (A)"), kCoilTip, false, true},
-    {C::WattsL1, "loss_l1_w", TUNER_COLUMN_TEXT("P L1 (W)"), kCoilTip, false, true},
-    {C::WattsL2, "loss_l2_w", TUNER_COLUMN_TEXT("P L2 (W)"), kCoilTip, false, true},
-    {C::WattsL3, "loss_l3_w", TUNER_COLUMN_TEXT("P L3 (W)"), kCoilTip, false, true},
-    {C::WattsL4, "loss_l4_w", TUNER_COLUMN_TEXT("P L4 (W)"), kCoilTip, false, true},
-    {C::WattsL5, "loss_l5_w", TUNER_COLUMN_TEXT("P L5 (W)"), kCoilTip, false, true},
-    {C::Error, "error", TUNER_COLUMN_TEXT("Eroare"), nullptr, true, false},
+    {C::AmpsL1, "irms_l1", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "I L1 (A)"), kCoilTip, false,
+     true},
+    {C::AmpsL2, "irms_l2", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "I L2 (A)"), kCoilTip, false,
+     true},
+    {C::AmpsL3, "irms_l3", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "I L3 (A)"), kCoilTip, false,
+     true},
+    {C::AmpsL4, "irms_l4", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "I L4 (A)"), kCoilTip, false,
+     true},
+    {C::AmpsL5, "irms_l5", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "I L5 (A)"), kCoilTip, false,
+     true},
+    {C::WattsL1, "loss_l1_w", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "P L1 (W)"), kCoilTip,
+     false, true},
+    {C::WattsL2, "loss_l2_w", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "P L2 (W)"), kCoilTip,
+     false, true},
+    {C::WattsL3, "loss_l3_w", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "P L3 (W)"), kCoilTip,
+     false, true},
+    {C::WattsL4, "loss_l4_w", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "P L4 (W)"), kCoilTip,
+     false, true},
+    {C::WattsL5, "loss_l5_w", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "P L5 (W)"), kCoilTip,
+     false, true},
+    {C::Error, "error", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Eroare"), nullptr, true, false},
 }};
 
 // The table lists the columns in the enumeration's order.
@@ -130,7 +159,6 @@ static_assert([] {
         if (static_cast<std::size_t>(kLoadColumns[k].column) != k) return false;
     return true;
 }());
-
 
 LoadTableModel::LoadTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -664,8 +692,7 @@ void LoadTableModel::setLinkTurns(std::uint64_t id, std::string turns) {
     setLinkTurns({{id, std::move(turns)}});
 }
 
-void LoadTableModel::setLinkTurns(
-    const std::vector<std::pair<std::uint64_t, std::string>>& turns) {
+void LoadTableModel::setLinkTurns(const std::vector<std::pair<std::uint64_t, std::string>>& turns) {
     int first = rowCount(), last = -1;
     for (const auto& [id, text] : turns) {
         const int r = rowOfId(id);

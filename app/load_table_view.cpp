@@ -152,8 +152,7 @@ void LoadTableView::setModel(QAbstractItemModel* model) {
     frozen_->setSelectionModel(selectionModel());
     for (int c = 1; c < model->columnCount(); ++c) frozen_->setColumnHidden(c, true);
     frozen_->setColumnWidth(0, columnWidth(0));
-    for (const auto signal :
-         {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(model, signal, this, &LoadTableView::fitRowNumbers);
     connect(model, &QAbstractItemModel::modelReset, this, &LoadTableView::fitRowNumbers);
     fitRowNumbers();
@@ -171,8 +170,8 @@ void LoadTableView::fitRowNumbers() {
     const int rows = model() != nullptr ? model()->rowCount() : 0;
     const QString widest(QString::number(std::max(rows, 1)).size(), QLatin1Char('8'));
     const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, verticalHeader());
-    verticalHeader()->setMinimumWidth(
-        verticalHeader()->fontMetrics().horizontalAdvance(widest) + 2 * margin + 8);
+    verticalHeader()->setMinimumWidth(verticalHeader()->fontMetrics().horizontalAdvance(widest) +
+                                      2 * margin + 8);
 }
 
 bool LoadTableView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {

@@ -22,8 +22,8 @@ void fitToScreen(QWidget& window, QSize wanted) {
                    window.frameGeometry().right() - window.geometry().right(),
                    window.frameGeometry().bottom() - window.geometry().bottom());
     if (frame.isNull()) {
-        const int title = std::max(
-            window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window), 40);
+        const int title =
+            std::max(window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window), 40);
         frame = QMargins(4, title + 4, 4, 4);
     }
     const QSize room(area.width() - frame.left() - frame.right(),

@@ -445,11 +445,11 @@ void WorkbenchWindow::sizeColumns() {
     for (int c = 0; c < LoadTableModel::ColumnCount; ++c) {
         int width = table_->horizontalHeader()->sectionSizeHint(c);
         if (c >= LoadTableModel::kFirstFigure)
-            width = std::max(width, metrics.horizontalAdvance(QStringLiteral("-9999.99")) + padding);
+            width =
+                std::max(width, metrics.horizontalAdvance(QStringLiteral("-9999.99")) + padding);
         for (int r = 0; r < sample; ++r)
-            width = std::max(width, metrics.horizontalAdvance(
-                                        model_->index(r, c).data().toString()) +
-                                        padding);
+            width = std::max(
+                width, metrics.horizontalAdvance(model_->index(r, c).data().toString()) + padding);
         // A long name or message is read in its tool tip or by widening the column.
         table_->setColumnWidth(c, std::min(width, 24 * metrics.averageCharWidth()));
     }
@@ -989,9 +989,10 @@ void WorkbenchWindow::exportCsv() {
 bool WorkbenchWindow::exportCsvTo(const QString& path) {
     if (!export_->isEnabled()) return false;
     const std::string text = model_->tableText(',');
-    if (const std::optional<QString> why = saveWholeFile(
-            path, QByteArrayView(text.data(), static_cast<qsizetype>(text.size())))) {
-        message(tr("Export"), tr("%1: nu se poate scrie (%2)").arg(QFileInfo(path).fileName(), *why));
+    if (const std::optional<QString> why =
+            saveWholeFile(path, QByteArrayView(text.data(), static_cast<qsizetype>(text.size())))) {
+        message(tr("Export"),
+                tr("%1: nu se poate scrie (%2)").arg(QFileInfo(path).fileName(), *why));
         return false;
     }
     showStatus(tr("Exportat in %1").arg(QFileInfo(path).fileName()));

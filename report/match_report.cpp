@@ -83,8 +83,7 @@ std::string powerText(double watts) {
 
 }  // namespace
 
-void drawMatchReport(ICanvas& canvas, const TMatch& match, const TStress* stress,
-                     double powerW) {
+void drawMatchReport(ICanvas& canvas, const TMatch& match, const TStress* stress, double powerW) {
     std::string lines[4];
     lines[0] = match.matched ? "Adaptare:" : "Fara adaptare in domenii; cel mai bun:";
     lines[1] = "C1=" + bandNumber(match.c1 * 1e12, 7, 2) +

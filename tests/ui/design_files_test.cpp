@@ -6,9 +6,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -324,9 +324,9 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(
             BandChange{"Cell",
                        [](WorkbenchWindow& w) {
-                           ASSERT_TRUE(w.model().setData(
-                               w.model().index(0, LoadTableModel::AntennaR),
-                               QStringLiteral("75"), Qt::EditRole));
+                           ASSERT_TRUE(
+                               w.model().setData(w.model().index(0, LoadTableModel::AntennaR),
+                                                 QStringLiteral("75"), Qt::EditRole));
                        }},
             BandChange{"Power",
                        [](WorkbenchWindow& w) {

@@ -24,8 +24,8 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTextBrowser>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QUndoStack>
 #include <algorithm>
@@ -132,8 +132,7 @@ void PrintTo(const TabCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class TabTyping : public Table,
-                  public ::testing::WithParamInterface<std::tuple<TabCase, bool>> {};
+class TabTyping : public Table, public ::testing::WithParamInterface<std::tuple<TabCase, bool>> {};
 
 // Typing into the cell Tab opened replaces its value, as in a spreadsheet,
 // whether or not figures arrive while it is open. (They used to rewrite the
@@ -143,14 +142,14 @@ TEST_P(TabTyping, TypingReplacesTheValueOfTheCellTabOpened) {
     const auto& [c, recalculation] = GetParam();
     const int row = 4;
     // Every value of the row other than 12, and every line column editable.
-    ASSERT_TRUE(model().setData(model().index(row, Column::AntennaX), QStringLiteral("-25"),
-                                Qt::EditRole));
+    ASSERT_TRUE(
+        model().setData(model().index(row, Column::AntennaX), QStringLiteral("-25"), Qt::EditRole));
     ASSERT_TRUE(
         model().setData(model().index(row, Column::Cable), QStringLiteral("alta"), Qt::EditRole));
-    ASSERT_TRUE(model().setData(model().index(row, Column::LineK1), QStringLiteral("0.5"),
-                                Qt::EditRole));
-    ASSERT_TRUE(model().setData(model().index(row, Column::LineK2), QStringLiteral("0.05"),
-                                Qt::EditRole));
+    ASSERT_TRUE(
+        model().setData(model().index(row, Column::LineK1), QStringLiteral("0.5"), Qt::EditRole));
+    ASSERT_TRUE(
+        model().setData(model().index(row, Column::LineK2), QStringLiteral("0.05"), Qt::EditRole));
     settle();
     ASSERT_FALSE(table().isColumnHidden(Column::LineK2));
 
@@ -179,15 +178,15 @@ TEST_P(TabTyping, TypingReplacesTheValueOfTheCellTabOpened) {
 INSTANTIATE_TEST_SUITE_P(
     EveryNumberColumn, TabTyping,
     ::testing::Combine(
-        ::testing::Values(
-            TabCase{"Frequency", Column::Name, "", Column::Frequency, "12", 12},
-            TabCase{"AntennaR", Column::Frequency, "7.05", Column::AntennaR, "12", 12},
-            TabCase{"AntennaX", Column::AntennaR, "35", Column::AntennaX, "12", 12},
-            TabCase{"LineLength", Column::Cable, "", Column::LineLength, "12", 12},
-            TabCase{"LineZ0", Column::LineLength, "20", Column::LineZ0, "12", 12},
-            TabCase{"LineVf", Column::LineZ0, "75", Column::LineVf, "0.5", 0.5},
-            TabCase{"LineK1", Column::LineVf, "0.8", Column::LineK1, "12", 12},
-            TabCase{"LineK2", Column::LineK1, "1.5", Column::LineK2, "12", 12}),
+        ::testing::Values(TabCase{"Frequency", Column::Name, "", Column::Frequency, "12", 12},
+                          TabCase{"AntennaR", Column::Frequency, "7.05", Column::AntennaR, "12",
+                                  12},
+                          TabCase{"AntennaX", Column::AntennaR, "35", Column::AntennaX, "12", 12},
+                          TabCase{"LineLength", Column::Cable, "", Column::LineLength, "12", 12},
+                          TabCase{"LineZ0", Column::LineLength, "20", Column::LineZ0, "12", 12},
+                          TabCase{"LineVf", Column::LineZ0, "75", Column::LineVf, "0.5", 0.5},
+                          TabCase{"LineK1", Column::LineVf, "0.8", Column::LineK1, "12", 12},
+                          TabCase{"LineK2", Column::LineK1, "1.5", Column::LineK2, "12", 12}),
         ::testing::Bool()),
     [](const ::testing::TestParamInfo<std::tuple<TabCase, bool>>& test) {
         return std::string(std::get<0>(test.param).name) +
@@ -208,8 +207,7 @@ struct Snapshot {
 };
 
 void PrintTo(const Snapshot& s, std::ostream* os) {
-    *os << s.loads.size() << " rows, " << s.powerW << " W, SWR "
-        << s.swr.join(u' ').toStdString();
+    *os << s.loads.size() << " rows, " << s.powerW << " W, SWR " << s.swr.join(u' ').toStdString();
 }
 
 struct UndoCase {
@@ -343,8 +341,7 @@ TEST_F(Table, UndoingAplicaRunsTheMainWindowAgain) {
     table().setFocus();
     key(Qt::Key_Z, Qt::ControlModifier);
     ASSERT_EQ(entries.applied.size(), 2u);
-    EXPECT_EQ(entries.applied[1],
-              entryTextsBefore(entries.applied[0], FakeEntries().entryTexts()));
+    EXPECT_EQ(entries.applied[1], entryTextsBefore(entries.applied[0], FakeEntries().entryTexts()));
     key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(entries.applied.size(), 3u);
     EXPECT_EQ(entries.applied[2], entries.applied[0]);
@@ -387,15 +384,13 @@ TEST_F(Table, TheFiguresReadFirstFollowTheInputs) {
 // The coils' currents and watts show or hide from the header's menu, and a
 // new window remembers the choice.
 TEST_F(Table, TheCoilColumnsShowOnDemandAndTheChoiceIsKept) {
-    const std::vector<int> coils = {Column::AmpsL1, Column::AmpsL3, Column::AmpsL5,
-                                    Column::WattsL1, Column::WattsL5};
+    const std::vector<int> coils = {Column::AmpsL1, Column::AmpsL3, Column::AmpsL5, Column::WattsL1,
+                                    Column::WattsL5};
     const auto hidden = [&](const QTableView& t) {
-        return std::all_of(coils.begin(), coils.end(),
-                           [&](int c) { return t.isColumnHidden(c); });
+        return std::all_of(coils.begin(), coils.end(), [&](int c) { return t.isColumnHidden(c); });
     };
     const auto shown = [&](const QTableView& t) {
-        return std::none_of(coils.begin(), coils.end(),
-                            [&](int c) { return t.isColumnHidden(c); });
+        return std::none_of(coils.begin(), coils.end(), [&](int c) { return t.isColumnHidden(c); });
     };
     // The header's menu, as a right click opens it.
     const auto chooseFromMenu = [this] {
@@ -445,8 +440,11 @@ class PerPixelStyle : public QProxyStyle {
 // However the table is scrolled, the top row number shows whole (a cut "478"
 // reads "476"), and the header has room for the widest number.
 TEST_F(Table, RowNumbersAreNeverShownCut) {
-    window->setDocument({defaultDesign(), 100, std::vector<LoadSpec>(1200, model().row(0).load),
-                         {}, kDefaultSwrTarget});
+    window->setDocument({defaultDesign(),
+                         100,
+                         std::vector<LoadSpec>(1200, model().row(0).load),
+                         {},
+                         kDefaultSwrTarget});
     PerPixelStyle style;
     table().setStyle(&style);
     QHeaderView& numbers = *table().verticalHeader();
@@ -472,7 +470,8 @@ qint64 longestPause(Work&& work, Done&& done, int timeoutMs) {
     qint64 longest = 0;
     QTimer tick;
     tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, since.restart()); });
+    QObject::connect(&tick, &QTimer::timeout,
+                     [&] { longest = std::max(longest, since.restart()); });
     since.start();
     tick.start();
     work();
@@ -499,15 +498,15 @@ TEST_F(Table, FiveThousandRowsKeepTheWindowAnswering) {
                       .arg(k % 300 - 150);
     QApplication::clipboard()->setText(pasted);
     table().setFocus();
-    const qint64 paste = longestPause(
-        [&] { window->pasteRows(); }, [&] { return window->upToDate(); }, 300000);
+    const qint64 paste =
+        longestPause([&] { window->pasteRows(); }, [&] { return window->upToDate(); }, 300000);
     ASSERT_TRUE(window->upToDate());
     ASSERT_EQ(model().rowCount(), 5009);
-    const qint64 entry = longestPause(
-        [&] { entries.change(3, "9"); }, [&] { return window->upToDate(); }, 300000);
+    const qint64 entry =
+        longestPause([&] { entries.change(3, "9"); }, [&] { return window->upToDate(); }, 300000);
     ASSERT_TRUE(window->upToDate());
-    std::cout << "longest pause of the event loop: " << paste << " ms pasting 5000 rows, "
-              << entry << " ms after an entry changed\n";
+    std::cout << "longest pause of the event loop: " << paste << " ms pasting 5000 rows, " << entry
+              << " ms after an entry changed\n";
     RecordProperty("longest_pause_paste_ms", static_cast<int>(paste));
     RecordProperty("longest_pause_entry_ms", static_cast<int>(entry));
     EXPECT_LT(paste, 250);
@@ -528,8 +527,8 @@ class ScreenFit : public WindowTest {
             GTEST_SKIP() << "a screen narrower than the window can be";
         EXPECT_TRUE(free.contains(frame))
             << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-            << frame.height() << " on " << free.x() << "," << free.y() << " " << free.width()
-            << "x" << free.height();
+            << frame.height() << " on " << free.x() << "," << free.y() << " " << free.width() << "x"
+            << free.height();
     }
 };
 
