@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -95,7 +96,6 @@ class FrozenColumnView : public QTableView {
         setFocusPolicy(Qt::NoFocus);
         setFrameShape(QFrame::NoFrame);
         verticalHeader()->hide();
-        horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
@@ -105,6 +105,11 @@ class FrozenColumnView : public QTableView {
     }
 
   protected:
+    // A click on a name leaves the keys with the table.
+    void mousePressEvent(QMouseEvent* event) override {
+        table_.setFocus();
+        QTableView::mousePressEvent(event);
+    }
     // Only the name is edited here; any other cell in the table.
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
         if (index.isValid() && index.column() != 0) return table_.edit(index, trigger, event);
@@ -133,6 +138,11 @@ LoadTableView::LoadTableView(QWidget* parent) : QTableView(parent) {
                 if (section != 0) return;
                 frozen_->setColumnWidth(0, size);
                 placeFrozenColumn();
+            });
+    // The name column is widened or narrowed on the header that shows.
+    connect(frozen_->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int section, int, int size) {
+                if (section == 0 && size != columnWidth(0)) setColumnWidth(0, size);
             });
     connect(frozen_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
             &QAbstractSlider::setValue);
