@@ -484,13 +484,24 @@ qint64 longestPause(Work&& work, Done&& done, int timeoutMs) {
     return longest;
 }
 
+// The bound holds for the program as it is built to run: an optimised build
+// without the sanitizers, which slow every step many times over (there the
+// test pastes fewer rows and only reports the pauses).
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+constexpr bool kOptimised = true;
+constexpr int kPastedRows = 5000;
+#else
+constexpr bool kOptimised = false;
+constexpr int kPastedRows = 1000;
+#endif
+
 // 5,000 rows pasted, then a change of the main window's entries: the window
 // answers all the while their figures arrive. (Every result made the header
 // measure every cell again, and finding its row was linear: 400 rows froze
 // it for 26 s, 1,500 for minutes.)
 TEST_F(Table, FiveThousandRowsKeepTheWindowAnswering) {
     QString pasted;
-    for (int k = 0; k < 5000; ++k)
+    for (int k = 0; k < kPastedRows; ++k)
         pasted += QStringLiteral("load %1\t%2\t%3\t%4\n")
                       .arg(k)
                       .arg(1.8 + 0.005 * k)
@@ -499,16 +510,17 @@ TEST_F(Table, FiveThousandRowsKeepTheWindowAnswering) {
     QApplication::clipboard()->setText(pasted);
     table().setFocus();
     const qint64 paste =
-        longestPause([&] { window->pasteRows(); }, [&] { return window->upToDate(); }, 300000);
+        longestPause([&] { window->pasteRows(); }, [&] { return window->upToDate(); }, 600000);
     ASSERT_TRUE(window->upToDate());
-    ASSERT_EQ(model().rowCount(), 5009);
+    ASSERT_EQ(model().rowCount(), kPastedRows + 9);
     const qint64 entry =
-        longestPause([&] { entries.change(3, "9"); }, [&] { return window->upToDate(); }, 300000);
+        longestPause([&] { entries.change(3, "9"); }, [&] { return window->upToDate(); }, 600000);
     ASSERT_TRUE(window->upToDate());
-    std::cout << "longest pause of the event loop: " << paste << " ms pasting 5000 rows, " << entry
-              << " ms after an entry changed\n";
+    std::cout << "longest pause of the event loop: " << paste << " ms pasting " << kPastedRows
+              << " rows, " << entry << " ms after an entry changed\n";
     RecordProperty("longest_pause_paste_ms", static_cast<int>(paste));
     RecordProperty("longest_pause_entry_ms", static_cast<int>(entry));
+    if (!kOptimised) return;
     EXPECT_LT(paste, 250);
     EXPECT_LT(entry, 250);
 }
