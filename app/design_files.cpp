@@ -10,14 +10,16 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSettings>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QWidget>
+#include <optional>
 #include <stdexcept>
 
 #include "app/design_messages.h"
+#include "app/file_saving.h"
+#include "app/screen_fit.h"
 #include "common/controls.h"
 #include "common/fp.h"
 
@@ -67,7 +69,9 @@ DesignFiles::DesignFiles(QWidget& window, IControls& controls, std::function<voi
     askSave_ = [this](const QString& fileName) {
         QMessageBox box(QMessageBox::Question, baseTitle_, tr("Salvati modificarile?"),
                         QMessageBox::NoButton, &window_);
-        box.setInformativeText(tr("Proiectul %1 a fost modificat.").arg(fileName));
+        box.setInformativeText(fileName.isEmpty()
+                                   ? tr("Analiza pe benzi are modificari nesalvate.")
+                                   : tr("Proiectul %1 a fost modificat.").arg(fileName));
         QPushButton* saveButton = box.addButton(tr("Salveaza"), QMessageBox::AcceptRole);
         QPushButton* discardButton = box.addButton(tr("Nu salva"), QMessageBox::DestructiveRole);
         box.addButton(tr("Anuleaza"), QMessageBox::RejectRole);
@@ -132,17 +136,17 @@ EntryTexts DesignFiles::currentTexts() const {
 }
 
 bool DesignFiles::modified() const {
-    return !file_.isEmpty() && (workbenchEdited_ || currentTexts() != savedTexts_);
+    // Typing in the entries without a file asks nothing, as ever; a band
+    // analysis that was changed does, file or not.
+    if (workbench_.modified && workbench_.modified()) return true;
+    return !file_.isEmpty() && currentTexts() != savedTexts_;
 }
 
-void DesignFiles::linkWorkbench(std::function<void(DesignDocument&)> collect,
-                                std::function<void(const DesignDocument&)> show) {
-    collectWorkbench_ = std::move(collect);
-    showWorkbench_ = std::move(show);
+void DesignFiles::linkWorkbench(WorkbenchLink link) {
+    workbench_ = std::move(link);
 }
 
 void DesignFiles::workbenchChanged() {
-    workbenchEdited_ = true;
     refreshTitle();
 }
 
@@ -169,10 +173,10 @@ bool DesignFiles::open(const QString& path) {
     for (int k = 1; k <= kEntryCount; ++k)
         controls_.setEntryText(k, savedTexts_[static_cast<std::size_t>(k)]);
     file_ = QFileInfo(path).absoluteFilePath();
-    if (showWorkbench_) showWorkbench_(document_);
-    workbenchEdited_ = false;
+    if (workbench_.show) workbench_.show(document_);
     remember(file_);
     refreshTitle();
+    emit documentOpened();
     run_();
     return true;
 }
@@ -200,9 +204,11 @@ bool DesignFiles::saveTo(const QString& path) {
     const EntryTexts texts = currentTexts();
     EntryTexts normalised = texts;
     DesignDocument document = document_;
-    // The band analysis's rows go into the file once they were edited; until
-    // then the file keeps what it held (no rows: the nine default bands).
-    if (workbenchEdited_ && collectWorkbench_) collectWorkbench_(document);
+    // The band analysis's rows, power and ratings go into the file once they
+    // were changed; until then the file keeps what it held (no rows: the
+    // nine default bands).
+    if (workbench_.modified && workbench_.collect && workbench_.modified())
+        workbench_.collect(document);
     std::string text;
     try {
         document.design = normaliseEntries(normalised);
@@ -211,23 +217,18 @@ bool DesignFiles::saveTo(const QString& path) {
         report_(tr("Proiectul nu poate fi salvat: %1").arg(utf8(e.what())));
         return false;
     }
-    QSaveFile out(path);
-    const bool written = out.open(QIODevice::WriteOnly) &&
-                         out.write(text.data(), static_cast<qint64>(text.size())) ==
-                             static_cast<qint64>(text.size()) &&
-                         out.commit();
-    if (!written) {
+    if (const std::optional<QString> why =
+            saveWholeFile(path, QByteArrayView(text.data(), static_cast<qsizetype>(text.size())))) {
         DesignMessage failure;
         failure.problem = DesignProblem::WriteFailed;
         failure.file = QDir::toNativeSeparators(path).toStdString();
-        failure.detail = out.errorString().toStdString();
-        out.cancelWriting();
+        failure.detail = why->toStdString();
         report_(DesignMessages::text(failure));
         return false;
     }
     document_ = document;
     savedTexts_ = texts;
-    workbenchEdited_ = false;
+    if (workbench_.saved) workbench_.saved();
     file_ = QFileInfo(path).absoluteFilePath();
     remember(file_);
     refreshTitle();
@@ -278,7 +279,7 @@ void DesignFiles::showGuide() {
         guideWindow_ = std::make_unique<QTextBrowser>();
         guideWindow_->setWindowTitle(tr("Ghidul utilizatorului"));
         guideWindow_->setOpenExternalLinks(true);
-        guideWindow_->resize(900, 700);
+        fitToScreen(*guideWindow_, QSize(900, 700));
         guideWindow_->setSearchPaths({QFileInfo(path).path()});
         guideWindow_->setSource(QUrl::fromLocalFile(path), QTextDocument::MarkdownResource);
     }

@@ -4,8 +4,8 @@
 // the recently used designs, the title with its modified marker and the
 // question before unsaved changes are lost. Also the user guide (F1).
 //
-// Without a design file nothing of this shows: the title stays the
-// window's own and closing asks nothing.
+// Without a design file the title stays the window's own, and closing asks
+// only where the band analysis's table, power or ratings were changed.
 
 #include <QObject>
 #include <QString>
@@ -58,17 +58,25 @@ class DesignFiles : public QObject {
     bool open(const QString& path);
     // The open file, or empty.
     QString currentFile() const { return file_; }
-    // Whether an entry differs from the file.
+    // Whether an entry differs from the open file, or the band analysis's
+    // part from what it last showed or saved.
     bool modified() const;
     // Paths of the recently used designs, the latest first.
     QStringList recentFiles() const;
 
-    // The band analysis's part of the document (power and loads): `collect`
-    // writes its present state into a document, `show` hands it the document
-    // of a file just opened. Until it is linked, the file's power and loads
-    // are kept as they were read.
-    void linkWorkbench(std::function<void(DesignDocument&)> collect,
-                       std::function<void(const DesignDocument&)> show);
+    // The band analysis's part of the document (loads, power, ratings).
+    // Until it is linked, the file's are kept as they were read.
+    struct WorkbenchLink {
+        // Writes its present state into a document.
+        std::function<void(DesignDocument&)> collect;
+        // Shows the document of a file just opened, as unmodified.
+        std::function<void(const DesignDocument&)> show;
+        // Whether it differs from what it last showed or saved.
+        std::function<bool()> modified;
+        // What it shows was saved.
+        std::function<void()> saved;
+    };
+    void linkWorkbench(WorkbenchLink link);
     // What the file holds beside the entries.
     const DesignDocument& document() const { return document_; }
 
@@ -76,12 +84,16 @@ class DesignFiles : public QObject {
     // cancels (or the save fails), and the window must stay.
     bool mayDiscardChanges();
 
+  signals:
+    // A file was opened: its entries are shown, and the run follows.
+    void documentOpened();
+
   public slots:
     void openAsked();
     bool save();
     bool saveAs();
     void showGuide();
-    // The power or the loads were edited in the band analysis.
+    // The loads, the power or the ratings were edited in the band analysis.
     void workbenchChanged();
 
   private:
@@ -101,9 +113,7 @@ class DesignFiles : public QObject {
     QString file_;             // the open design, or empty
     DesignDocument document_;  // what it holds beside the entries (power, loads)
     EntryTexts savedTexts_;    // the entries as the file holds them
-    std::function<void(DesignDocument&)> collectWorkbench_;
-    std::function<void(const DesignDocument&)> showWorkbench_;
-    bool workbenchEdited_ = false;  // since the file was opened or saved
+    WorkbenchLink workbench_;
     QAction* open_ = nullptr;
     QAction* save_ = nullptr;
     QAction* saveAs_ = nullptr;

@@ -36,19 +36,29 @@ EntryTexts FormEntrySource::entryTexts() const {
     return texts;
 }
 
-void FormEntrySource::applyLoad(double frequencyMhz, double r, double x) {
-    const std::pair<const char*, double> values[] = {
-        {"frequency", frequencyMhz}, {"antennaR", r}, {"antennaX", x}};
-    for (const auto& [name, value] : values)
-        if (QLineEdit* e = entryOf(form_, entryNamed(name)->edit)) e->setText(entryText(value));
+void FormEntrySource::applyEntries(const std::vector<EntryChange>& changes) {
+    for (const EntryChange& change : changes)
+        if (QLineEdit* e = entryOf(form_, change.edit)) e->setText(change.text);
     form_.Button1Click();
 }
 
-void FormEntrySource::applyEntry(int edit, const QString& text) {
-    QLineEdit* e = entryOf(form_, edit);
-    if (e == nullptr) return;
-    e->setText(text);
-    form_.Button1Click();
+std::vector<EntryChange> loadEntryChanges(double frequencyMhz, double r, double x) {
+    std::vector<EntryChange> changes;
+    const std::pair<const char*, double> values[] = {
+        {"frequency", frequencyMhz}, {"antennaR", r}, {"antennaX", x}};
+    for (const auto& [name, value] : values)
+        changes.push_back({entryNamed(name)->edit, entryText(value)});
+    return changes;
+}
+
+std::vector<EntryChange> entryTextsBefore(const std::vector<EntryChange>& changes,
+                                          const EntryTexts& texts) {
+    std::vector<EntryChange> before;
+    for (const EntryChange& change : changes)
+        if (change.edit >= 1 && change.edit <= kEntryCount)
+            before.push_back({change.edit, QString::fromStdString(
+                                               texts[static_cast<std::size_t>(change.edit)])});
+    return before;
 }
 
 }  // namespace tuner

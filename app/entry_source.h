@@ -1,17 +1,28 @@
 #pragma once
 // What the workbench needs of the main window: the texts of its 22 entries
-// (the design a run would read), word when one changes, and a way to set the
-// frequency and the antenna impedance, or one entry, and run the calculation
-// there. The workbench reads the main window through this alone, so a test
-// can put its own behind it.
+// (the design a run would read), word when one changes, and a way to set
+// some of them (the frequency and the antenna impedance, the link's turns,
+// or the texts they had before) and run the calculation there. The workbench
+// reads the main window through this alone, so a test can put its own behind
+// it.
 
 #include <QObject>
+#include <QString>
+#include <vector>
 
 #include "model/entries.h"
 
 namespace tuner {
 
 class TForm1;
+
+// One entry's new text.
+struct EntryChange {
+    int edit = 0;  // 1 .. 22
+    QString text;
+
+    friend bool operator==(const EntryChange&, const EntryChange&) = default;
+};
 
 class EntrySource : public QObject {
     Q_OBJECT
@@ -20,11 +31,9 @@ class EntrySource : public QObject {
     using QObject::QObject;
 
     virtual EntryTexts entryTexts() const = 0;
-    // Writes the frequency (MHz) and the antenna impedance (ohm) into the
-    // entries and runs the calculation, as a press of START CALCULE would.
-    virtual void applyLoad(double frequencyMhz, double r, double x) = 0;
-    // Writes `text` into entry `edit` (1 .. 22) and runs the calculation.
-    virtual void applyEntry(int edit, const QString& text) = 0;
+    // Writes each text into its entry (1 .. 22) and runs the calculation, as
+    // a press of START CALCULE would.
+    virtual void applyEntries(const std::vector<EntryChange>& changes) = 0;
 
   signals:
     void entriesChanged();
@@ -38,8 +47,7 @@ class FormEntrySource : public EntrySource {
     explicit FormEntrySource(TForm1& form);
 
     EntryTexts entryTexts() const override;
-    void applyLoad(double frequencyMhz, double r, double x) override;
-    void applyEntry(int edit, const QString& text) override;
+    void applyEntries(const std::vector<EntryChange>& changes) override;
 
   private:
     TForm1& form_;
@@ -48,5 +56,11 @@ class FormEntrySource : public EntrySource {
 // A value as a text an entry takes: "." and up to 10 significant digits,
 // whatever the locale.
 QString entryText(double value);
+
+// The frequency (MHz) and the antenna impedance (ohm) as entry texts.
+std::vector<EntryChange> loadEntryChanges(double frequencyMhz, double r, double x);
+// The entries of `changes` as `texts` holds them: what undoes the changes.
+std::vector<EntryChange> entryTextsBefore(const std::vector<EntryChange>& changes,
+                                          const EntryTexts& texts);
 
 }  // namespace tuner

@@ -128,6 +128,15 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
     workbenchAction_->setShortcutContext(Qt::WindowShortcut);
     connect(workbenchAction_, &QAction::triggered, this, &TForm1::openWorkbench);
     addAction(workbenchAction_);
+    connect(designFiles_.get(), &DesignFiles::documentOpened, this, &TForm1::showBandPower);
+}
+
+// The matching band states its figures at the design's power: the band
+// analysis's once it is open, else the open file's (100 W without one).
+void TForm1::showBandPower() {
+    const double watts =
+        workbench_ != nullptr ? workbench_->powerW() : designFiles_->document().powerW;
+    runHandler([this, watts] { calculator_->setBandPower(watts); });
 }
 
 void TForm1::openWorkbench() {
@@ -135,18 +144,21 @@ void TForm1::openWorkbench() {
     // and changes them only through its "Aplica".
     if (workbench_ == nullptr) {
         workbench_ = new WorkbenchWindow(*new FormEntrySource(*this), this);
-        // The loads and the power of the open design file, kept in it.
-        workbench_->setLoads(designFiles_->document().loads, designFiles_->document().powerW);
-        designFiles_->linkWorkbench(
-            [this](DesignDocument& document) {
-                document.loads = workbench_->loads();
-                document.powerW = workbench_->powerW();
-            },
-            [this](const DesignDocument& document) {
-                workbench_->setLoads(document.loads, document.powerW);
-            });
+        // The loads, the power and the ratings of the open design file, kept in it.
+        workbench_->setDocument(designFiles_->document());
+        designFiles_->linkWorkbench({
+            [this](DesignDocument& document) { workbench_->collectDocument(document); },
+            [this](const DesignDocument& document) { workbench_->setDocument(document); },
+            [this] { return workbench_->documentModified(); },
+            [this] { workbench_->markSaved(); },
+        });
         connect(workbench_, &WorkbenchWindow::documentChanged, designFiles_.get(),
                 &DesignFiles::workbenchChanged);
+        connect(workbench_, &WorkbenchWindow::powerChanged, this, &TForm1::showBandPower);
+        // The design's files from the band analysis too, on the same design.
+        workbench_->addActions({&designFiles_->openAction(), &designFiles_->saveAction(),
+                                &designFiles_->saveAsAction(), &designFiles_->guideAction()});
+        showBandPower();
     }
     workbench_->show();
     workbench_->raise();

@@ -82,13 +82,16 @@ class TForm1 : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    // Asks before unsaved changes to a design file are lost.
+    // Asks before unsaved changes to a design file or to the band analysis
+    // are lost.
     void closeEvent(QCloseEvent* event) override;
 
   private slots:
     // Redraws the schematic and resamples the drawing surface when the
     // window's pixel ratio is not the one they were made for.
     void followPixelRatio();
+    // The design's power into the matching band.
+    void showBandPower();
 
   private:
     // Runs one handler's work; shows the error that ends it, if any, and

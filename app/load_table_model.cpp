@@ -59,7 +59,106 @@ bool isLineColumn(int column) {
 
 constexpr double kDefaultLineM = 10.0;
 
+constexpr const char* kAtTunerTip = QT_TRANSLATE_NOOP(
+    "tuner::LoadTableModel", "Impedanta la bornele de antena ale acordorului, dupa linie");
+constexpr const char* kLineLossTip = QT_TRANSLATE_NOOP(
+    "tuner::LoadTableModel",
+    "Pierderile liniei cu dezadaptarea: puterea intrata in linie fata de cea ajunsa la antena");
+constexpr const char* kCoilTip = QT_TRANSLATE_NOOP(
+    "tuner::LoadTableModel",
+    "Curentul si puterea disipata ale fiecarei bobine se arata sau se ascund din meniul "
+    "antetului (clic dreapta)");
+
 }  // namespace
+
+using C = LoadTableModel::Column;
+constexpr std::array<LoadColumn, LoadTableModel::ColumnCount> kLoadColumns = {{
+    {C::Name, "name", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Nume"), nullptr, true, false},
+    {C::Frequency, "frequency_mhz", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "f (MHz)"), nullptr,
+     false, false},
+    {C::AntennaR, "antenna_r_ohm", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "R antena (ohm)"),
+     nullptr, false, false},
+    {C::AntennaX, "antenna_x_ohm", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "X antena (ohm)"),
+     nullptr, false, false},
+    {C::Cable, "line", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Linie"), nullptr, true, false},
+    {C::LineLength, "line_length_m", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Lungime (m)"),
+     nullptr, false, false},
+    {C::LineZ0, "line_z0_ohm", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Z0 (ohm)"), nullptr,
+     false, false},
+    {C::LineVf, "line_vf", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Factor de viteza"), nullptr,
+     false, false},
+    {C::LineK1, "line_k1", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "k1 (dB/100 m)"), nullptr,
+     false, false},
+    {C::LineK2, "line_k2", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "k2 (dB/100 m)"), nullptr,
+     false, false},
+    {C::Matched, "matched", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Adaptat"), nullptr, true,
+     false},
+    {C::Swr, "swr", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "SWR"), nullptr, false, false},
+    {C::Efficiency, "efficiency_pct", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Randament (%)"),
+     QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Randamentul acordorului, cu efectul pelicular"),
+     false, false},
+    {C::TunerLoss, "loss_w", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Pierderi acordor (W)"),
+     QT_TRANSLATE_NOOP("tuner::LoadTableModel",
+                       "Puterea pierduta in bobinele acordorului, la puterea aleasa"),
+     false, false},
+    {C::VoltsC1, "vpeak_c1", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Uvarf C1 (V)"), nullptr,
+     false, false},
+    {C::VoltsC2, "vpeak_c2", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Uvarf C2 (V)"), nullptr,
+     false, false},
+    {C::VoltsC3, "vpeak_c3", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Uvarf C3 (V)"), nullptr,
+     false, false},
+    {C::Over, "over", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Peste nominal"),
+     QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Piesele peste valorile nominale alese"), true,
+     false},
+    {C::C1, "c1_pf", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "C1 (pF)"), nullptr, false, false},
+    {C::C2, "c2_pf", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "C2=C3 (pF)"), nullptr, false,
+     false},
+    {C::Limit, "limit", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Limita"),
+     QT_TRANSLATE_NOOP("tuner::LoadTableModel",
+                       "Capatul domeniului care opreste cautarea, cand nu exista adaptare"),
+     true, false},
+    {C::TunerR, "r_ohm", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "R acordor (ohm)"), kAtTunerTip,
+     false, false},
+    {C::TunerX, "x_ohm", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "X acordor (ohm)"), kAtTunerTip,
+     false, false},
+    {C::LineLossDb, "line_loss_db",
+     QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Pierderi linie (dB)"), kLineLossTip, false, false},
+    {C::LineLossW, "line_loss_w", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Pierderi linie (W)"),
+     kLineLossTip, false, false},
+    {C::LinkTurns, "link_turns", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "n4 care adapteaza"),
+     QT_TRANSLATE_NOOP(
+         "tuner::LoadTableModel",
+         "Spirele legaturii L4 (n4 de la 1 la 12) care adapteaza randul, cea mai buna intai"),
+     true, false},
+    {C::AmpsL1, "irms_l1", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "I L1 (A)"), kCoilTip, false,
+     true},
+    {C::AmpsL2, "irms_l2", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "I L2 (A)"), kCoilTip, false,
+     true},
+    {C::AmpsL3, "irms_l3", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "I L3 (A)"), kCoilTip, false,
+     true},
+    {C::AmpsL4, "irms_l4", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "I L4 (A)"), kCoilTip, false,
+     true},
+    {C::AmpsL5, "irms_l5", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "I L5 (A)"), kCoilTip, false,
+     true},
+    {C::WattsL1, "loss_l1_w", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "P L1 (W)"), kCoilTip,
+     false, true},
+    {C::WattsL2, "loss_l2_w", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "P L2 (W)"), kCoilTip,
+     false, true},
+    {C::WattsL3, "loss_l3_w", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "P L3 (W)"), kCoilTip,
+     false, true},
+    {C::WattsL4, "loss_l4_w", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "P L4 (W)"), kCoilTip,
+     false, true},
+    {C::WattsL5, "loss_l5_w", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "P L5 (W)"), kCoilTip,
+     false, true},
+    {C::Error, "error", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Eroare"), nullptr, true, false},
+}};
+
+// The table lists the columns in the enumeration's order.
+static_assert([] {
+    for (std::size_t k = 0; k < kLoadColumns.size(); ++k)
+        if (static_cast<std::size_t>(kLoadColumns[k].column) != k) return false;
+    return true;
+}());
 
 LoadTableModel::LoadTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -84,94 +183,11 @@ QVariant LoadTableModel::headerData(int section, Qt::Orientation orientation, in
         if (role == Qt::DisplayRole) return section + 1;
         return {};
     }
-    if (role == Qt::ToolTipRole) {
-        switch (section) {
-            case TunerR:
-            case TunerX:
-                return tr("Impedanta la bornele de antena ale acordorului, dupa linie");
-            case Limit:
-                return tr("Capatul domeniului care opreste cautarea, cand nu exista adaptare");
-            case Efficiency:
-                return tr("Randamentul acordorului, cu efectul pelicular");
-            case TunerLoss:
-                return tr("Puterea pierduta in bobinele acordorului, la puterea aleasa");
-            case LineLossDb:
-            case LineLossW:
-                return tr(
-                    "Pierderile liniei cu dezadaptarea: puterea intrata in linie fata de "
-                    "cea ajunsa la antena");
-            case Over:
-                return tr("Piesele peste valorile nominale alese");
-            case LinkTurns:
-                return tr(
-                    "Spirele legaturii L4 (n4 de la 1 la 12) care adapteaza randul, cea mai buna "
-                    "intai");
-            default:
-                return {};
-        }
-    }
-    if (role != Qt::DisplayRole) return {};
-    if (section >= AmpsL1 && section < AmpsL1 + 5) return tr("I L%1 (A)").arg(section - AmpsL1 + 1);
-    if (section >= WattsL1 && section < WattsL1 + 5)
-        return tr("P L%1 (W)").arg(section - WattsL1 + 1);
-    switch (section) {
-        case Name:
-            return tr("Nume");
-        case Frequency:
-            return tr("f (MHz)");
-        case AntennaR:
-            return tr("R antena (ohm)");
-        case AntennaX:
-            return tr("X antena (ohm)");
-        case Cable:
-            return tr("Linie");
-        case LineLength:
-            return tr("Lungime (m)");
-        case LineZ0:
-            return tr("Z0 (ohm)");
-        case LineVf:
-            return tr("Factor de viteza");
-        case LineK1:
-            return tr("k1 (dB/100 m)");
-        case LineK2:
-            return tr("k2 (dB/100 m)");
-        case TunerR:
-            return tr("R acordor (ohm)");
-        case TunerX:
-            return tr("X acordor (ohm)");
-        case Matched:
-            return tr("Adaptat");
-        case C1:
-            return tr("C1 (pF)");
-        case C2:
-            return tr("C2=C3 (pF)");
-        case Swr:
-            return tr("SWR");
-        case Limit:
-            return tr("Limita");
-        case Efficiency:
-            return tr("Randament (%)");
-        case TunerLoss:
-            return tr("Pierderi acordor (W)");
-        case LineLossDb:
-            return tr("Pierderi linie (dB)");
-        case LineLossW:
-            return tr("Pierderi linie (W)");
-        case VoltsC1:
-            return tr("Uvarf C1 (V)");
-        case VoltsC2:
-            return tr("Uvarf C2 (V)");
-        case VoltsC3:
-            return tr("Uvarf C3 (V)");
-        case Over:
-            return tr("Peste nominal");
-        case LinkTurns:
-            return tr("n4 care adapteaza");
-        case Error:
-            return tr("Eroare");
-        default:
-            return {};
-    }
+    if (section < 0 || section >= ColumnCount) return {};
+    const LoadColumn& c = kLoadColumns[static_cast<std::size_t>(section)];
+    if (role == Qt::DisplayRole) return tr(c.header);
+    if (role == Qt::ToolTipRole && c.toolTip != nullptr) return tr(c.toolTip);
+    return {};
 }
 
 Qt::ItemFlags LoadTableModel::flags(const QModelIndex& index) const {
@@ -302,8 +318,7 @@ QVariant LoadTableModel::data(const QModelIndex& index, int role) const {
         case Qt::EditRole:
             return display(r, column, true);
         case Qt::TextAlignmentRole:
-            return column == Name || column == Cable || column == Error || column == Limit ||
-                           column == LinkTurns || column == Over || column == Matched
+            return kLoadColumns[static_cast<std::size_t>(column)].leftAligned
                        ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                        : QVariant(Qt::AlignRight | Qt::AlignVCenter);
         case Qt::ForegroundRole:
@@ -345,7 +360,7 @@ QVariant LoadTableModel::data(const QModelIndex& index, int role) const {
 bool LoadTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    Row& r = rows_[static_cast<std::size_t>(index.row())];
+    const Row& r = rows_[static_cast<std::size_t>(index.row())];
     LoadSpec l = r.load;
     const int column = index.column();
     if (column == Name) {
@@ -423,27 +438,74 @@ bool LoadTableModel::setData(const QModelIndex& index, const QVariant& value, in
         }
     }
     if (l == r.load) return true;
-    const bool figuresChange = column != Name;
-    r.load = std::move(l);
+    if (editHandler_)
+        editHandler_(index.row(), l);
+    else
+        setLoad(index.row(), l);
+    return true;
+}
+
+LoadTableModel::Row LoadTableModel::newRow(const LoadSpec& load) {
+    Row row;
+    row.id = nextId_++;
+    row.load = load;
+    return row;
+}
+
+void LoadTableModel::setStale(Row& row, bool stale) {
+    if (row.stale != stale) staleCount_ += stale ? 1 : -1;
+    row.stale = stale;
+}
+
+void LoadTableModel::setLinkStale(Row& row, bool stale) {
+    if (row.linkStale != stale) linkStaleCount_ += stale ? 1 : -1;
+    row.linkStale = stale;
+}
+
+void LoadTableModel::setLoad(int r, const LoadSpec& load) {
+    if (r < 0 || r >= rowCount()) return;
+    Row& row = rows_[static_cast<std::size_t>(r)];
+    if (load == row.load) return;
+    // The name alone changes no figure.
+    LoadSpec renamed = row.load;
+    renamed.name = load.name;
+    const bool figuresChange = !(renamed == load);
+    row.load = load;
     if (figuresChange) {
         // A new id: figures still on their way for the old load find no row.
-        r.id = nextId_++;
-        r.stale = true;
-        edited_.push_back(r.id);
+        if (indexValid_) {
+            rowOfId_.erase(row.id);
+            row.id = nextId_++;
+            rowOfId_.emplace(row.id, r);
+        } else {
+            row.id = nextId_++;
+        }
+        setStale(row, true);
+        edited_.push_back(row.id);
     }
-    rowChanged(index.row());
+    rowChanged(r);
     emit loadsEdited();
-    return true;
 }
 
 void LoadTableModel::rowChanged(int r) {
     emit dataChanged(index(r, 0), index(r, ColumnCount - 1));
 }
 
+// Only the figures: a cell being edited, an input, is never touched by them.
+void LoadTableModel::figuresChanged(int first, int last) {
+    if (first > last) return;
+    emit dataChanged(index(first, kFirstFigure), index(last, ColumnCount - 1));
+}
+
 void LoadTableModel::setLoads(const std::vector<LoadSpec>& loads) {
     beginResetModel();
     rows_.clear();
-    for (const LoadSpec& l : loads) rows_.push_back({nextId_++, l, std::nullopt, true, {}, false});
+    rows_.reserve(loads.size());
+    for (const LoadSpec& l : loads) rows_.push_back(newRow(l));
+    staleCount_ = static_cast<int>(rows_.size());
+    linkStaleCount_ = 0;
+    edited_.clear();
+    indexChanged();
     endResetModel();
     emit loadsEdited();
 }
@@ -456,18 +518,28 @@ std::vector<LoadSpec> LoadTableModel::loads() const {
 }
 
 int LoadTableModel::rowOfId(std::uint64_t id) const {
-    for (std::size_t k = 0; k < rows_.size(); ++k)
-        if (rows_[k].id == id) return static_cast<int>(k);
-    return -1;
+    if (!indexValid_) {
+        rowOfId_.clear();
+        rowOfId_.reserve(rows_.size());
+        for (std::size_t k = 0; k < rows_.size(); ++k)
+            rowOfId_.emplace(rows_[k].id, static_cast<int>(k));
+        indexValid_ = true;
+    }
+    const auto found = rowOfId_.find(id);
+    return found == rowOfId_.end() ? -1 : found->second;
 }
 
 void LoadTableModel::insertLoads(int at, const std::vector<LoadSpec>& loads) {
     if (loads.empty()) return;
     at = std::clamp(at, 0, rowCount());
-    beginInsertRows({}, at, at + static_cast<int>(loads.size()) - 1);
     std::vector<Row> added;
-    for (const LoadSpec& l : loads) added.push_back({nextId_++, l, std::nullopt, true, {}, false});
-    rows_.insert(rows_.begin() + at, added.begin(), added.end());
+    added.reserve(loads.size());
+    for (const LoadSpec& l : loads) added.push_back(newRow(l));
+    beginInsertRows({}, at, at + static_cast<int>(loads.size()) - 1);
+    rows_.insert(rows_.begin() + at, std::make_move_iterator(added.begin()),
+                 std::make_move_iterator(added.end()));
+    staleCount_ += static_cast<int>(loads.size());
+    indexChanged();
     endInsertRows();
     emit loadsEdited();
 }
@@ -478,6 +550,9 @@ void LoadTableModel::duplicateRow(int r) {
     copy.id = nextId_++;
     beginInsertRows({}, r + 1, r + 1);
     rows_.insert(rows_.begin() + r + 1, copy);  // its figures hold for the copy too
+    if (copy.stale) ++staleCount_;
+    if (copy.linkStale) ++linkStaleCount_;
+    indexChanged();
     endInsertRows();
     emit loadsEdited();
 }
@@ -485,15 +560,26 @@ void LoadTableModel::duplicateRow(int r) {
 void LoadTableModel::removeRows(std::vector<int> rows) {
     std::sort(rows.begin(), rows.end(), std::greater<>());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    bool removed = false;
-    for (int r : rows) {
-        if (r < 0 || r >= rowCount()) continue;
-        beginRemoveRows({}, r, r);
-        rows_.erase(rows_.begin() + r);
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [this](int r) { return r < 0 || r >= rowCount(); }),
+               rows.end());
+    if (rows.empty()) return;
+    // Each run of neighbouring rows goes at once, the last run first.
+    for (std::size_t k = 0; k < rows.size();) {
+        const int last = rows[k];
+        int first = last;
+        while (++k < rows.size() && rows[k] == first - 1) first = rows[k];
+        beginRemoveRows({}, first, last);
+        for (int r = first; r <= last; ++r) {
+            const Row& gone = rows_[static_cast<std::size_t>(r)];
+            if (gone.stale) --staleCount_;
+            if (gone.linkStale) --linkStaleCount_;
+        }
+        rows_.erase(rows_.begin() + first, rows_.begin() + last + 1);
+        indexChanged();
         endRemoveRows();
-        removed = true;
     }
-    if (removed) emit loadsEdited();
+    emit loadsEdited();
 }
 
 void LoadTableModel::moveRow(int from, int to) {
@@ -503,65 +589,121 @@ void LoadTableModel::moveRow(int from, int to) {
     Row moved = std::move(rows_[static_cast<std::size_t>(from)]);
     rows_.erase(rows_.begin() + from);
     rows_.insert(rows_.begin() + to, std::move(moved));
+    indexChanged();
     endMoveRows();
+    emit loadsEdited();
+}
+
+std::vector<LoadTableModel::Row> LoadTableModel::rowsAt(const std::vector<int>& rows) const {
+    std::vector<Row> out;
+    out.reserve(rows.size());
+    for (const int r : rows)
+        if (r >= 0 && r < rowCount()) out.push_back(row(r));
+    return out;
+}
+
+void LoadTableModel::restoreRows(const std::vector<int>& at, const std::vector<Row>& rows) {
+    const std::size_t count = std::min(at.size(), rows.size());
+    if (count == 0) return;
+    // Ascending places: each run of neighbours goes in at once.
+    for (std::size_t k = 0; k < count;) {
+        const int first = std::clamp(at[k], 0, rowCount());
+        std::size_t end = k + 1;
+        while (end < count && at[end] == first + static_cast<int>(end - k)) ++end;
+        std::vector<Row> added(rows.begin() + static_cast<std::ptrdiff_t>(k),
+                               rows.begin() + static_cast<std::ptrdiff_t>(end));
+        for (Row& r : added) {
+            r.id = nextId_++;
+            if (!r.stale) ++staleCount_;
+            r.stale = true;
+            if (r.linkStale) ++linkStaleCount_;
+            edited_.push_back(r.id);
+        }
+        beginInsertRows({}, first, first + static_cast<int>(added.size()) - 1);
+        rows_.insert(rows_.begin() + first, std::make_move_iterator(added.begin()),
+                     std::make_move_iterator(added.end()));
+        indexChanged();
+        endInsertRows();
+        k = end;
+    }
     emit loadsEdited();
 }
 
 void LoadTableModel::setPower(double watts) {
     if (watts == power_) return;
     power_ = watts;
-    if (!rows_.empty()) emit dataChanged(index(0, TunerR), index(rowCount() - 1, ColumnCount - 1));
+    figuresChanged(0, rowCount() - 1);
 }
 
 void LoadTableModel::setRatings(const Ratings& ratings) {
+    if (ratings == ratings_) return;
     ratings_ = ratings;
-    if (!rows_.empty()) emit dataChanged(index(0, TunerR), index(rowCount() - 1, ColumnCount - 1));
+    figuresChanged(0, rowCount() - 1);
 }
 
 void LoadTableModel::markAllStale() {
     for (Row& r : rows_) r.stale = true;
-    if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+    staleCount_ = rowCount();
+    figuresChanged(0, rowCount() - 1);
 }
 
 std::vector<RowJob> LoadTableModel::staleJobs() {
     std::vector<RowJob> jobs;
+    jobs.reserve(static_cast<std::size_t>(staleCount_));
+    std::unordered_set<std::uint64_t> first;
     for (const std::uint64_t id : edited_) {
         const int r = rowOfId(id);
-        if (r >= 0 && row(r).stale) jobs.push_back({id, row(r).load});
+        if (r >= 0 && row(r).stale && first.insert(id).second) jobs.push_back({id, row(r).load});
     }
     for (const Row& r : rows_)
-        if (r.stale && std::find(edited_.begin(), edited_.end(), r.id) == edited_.end())
-            jobs.push_back({r.id, r.load});
+        if (r.stale && !first.contains(r.id)) jobs.push_back({r.id, r.load});
     edited_.clear();
     return jobs;
 }
 
-bool LoadTableModel::anyStale() const {
-    return std::any_of(rows_.begin(), rows_.end(), [](const Row& r) { return r.stale; });
+bool LoadTableModel::setAnalysis(std::uint64_t id, const RowAnalysis& analysis) {
+    return setAnalyses({{id, analysis}}) == 1;
 }
 
-bool LoadTableModel::setAnalysis(std::uint64_t id, const RowAnalysis& analysis) {
-    const int r = rowOfId(id);
-    if (r < 0) return false;
-    Row& row = rows_[static_cast<std::size_t>(r)];
-    row.analysis = analysis;
-    row.stale = false;
-    rowChanged(r);
-    return true;
+int LoadTableModel::setAnalyses(
+    const std::vector<std::pair<std::uint64_t, RowAnalysis>>& analyses) {
+    int first = rowCount(), last = -1, found = 0;
+    for (const auto& [id, analysis] : analyses) {
+        const int r = rowOfId(id);
+        if (r < 0) continue;
+        Row& row = rows_[static_cast<std::size_t>(r)];
+        row.analysis = analysis;
+        setStale(row, false);
+        first = std::min(first, r);
+        last = std::max(last, r);
+        ++found;
+    }
+    figuresChanged(first, last);
+    return found;
 }
 
 void LoadTableModel::markLinkTurnsStale() {
     for (Row& r : rows_) r.linkStale = true;
+    linkStaleCount_ = rowCount();
     if (!rows_.empty()) emit dataChanged(index(0, LinkTurns), index(rowCount() - 1, LinkTurns));
 }
 
 void LoadTableModel::setLinkTurns(std::uint64_t id, std::string turns) {
-    const int r = rowOfId(id);
-    if (r < 0) return;
-    Row& row = rows_[static_cast<std::size_t>(r)];
-    row.linkTurns = std::move(turns);
-    row.linkStale = false;
-    emit dataChanged(index(r, LinkTurns), index(r, LinkTurns));
+    setLinkTurns({{id, std::move(turns)}});
+}
+
+void LoadTableModel::setLinkTurns(const std::vector<std::pair<std::uint64_t, std::string>>& turns) {
+    int first = rowCount(), last = -1;
+    for (const auto& [id, text] : turns) {
+        const int r = rowOfId(id);
+        if (r < 0) continue;
+        Row& row = rows_[static_cast<std::size_t>(r)];
+        row.linkTurns = text;
+        setLinkStale(row, false);
+        first = std::min(first, r);
+        last = std::max(last, r);
+    }
+    if (first <= last) emit dataChanged(index(first, LinkTurns), index(last, LinkTurns));
 }
 
 std::optional<RowFigures> LoadTableModel::figures(int r) const {

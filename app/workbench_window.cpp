@@ -1,5 +1,6 @@
 #include "app/workbench_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -12,23 +13,30 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
-#include <QScreen>
+#include <QScopedValueRollback>
+#include <QSettings>
 #include <QShortcut>
 #include <QSplitter>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
-#include <QTableView>
+#include <QUndoStack>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <numeric>
+#include <utility>
 
 #include "app/coverage_pane.h"
 #include "app/entry_source.h"
+#include "app/file_saving.h"
 #include "app/link_suggestion.h"
 #include "app/load_table_model.h"
+#include "app/load_table_view.h"
+#include "app/screen_fit.h"
 #include "app/swr_chart.h"
 #include "common/fp.h"
 #include "loads/bandwidth.h"
@@ -41,26 +49,8 @@ namespace tuner {
 
 namespace {
 
-// The Cable column is edited with a list of the cables.
-class CableDelegate : public QStyledItemDelegate {
-  public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                          const QModelIndex&) const override {
-        auto* combo = new QComboBox(parent);
-        combo->addItems(LoadTableModel::cableChoices());
-        return combo;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        auto* combo = static_cast<QComboBox*>(editor);
-        combo->setCurrentText(index.data(Qt::EditRole).toString());
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* model,
-                      const QModelIndex& index) const override {
-        model->setData(index, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
-    }
-};
+// Whether the coils' currents and watts show (QSettings).
+const QString kCoilColumnsKey = QStringLiteral("workbench/coilColumns");
 
 QString readErrorShown(const ReadError& e) {
     QString where;
@@ -140,8 +130,10 @@ std::optional<std::complex<double>> impedanceSeenByTuner(const LoadSpec& l) {
 
 QDoubleSpinBox* spin(double min, double max, double value, int decimals, const QString& suffix) {
     auto* s = new QDoubleSpinBox;
-    s->setRange(min, max);
+    // The decimals first: they round the range, and a minimum of 0.001 with
+    // one decimal would become 0.
     s->setDecimals(decimals);
+    s->setRange(min, max);
     s->setValue(value);
     s->setSuffix(suffix);
     s->setKeyboardTracking(false);
@@ -189,7 +181,7 @@ WorkbenchWindow::WorkbenchWindow(EntrySource& source, QWidget* parent)
     // Settings: the power and the optional ratings.
     auto* settings = new QHBoxLayout;
     settings->addWidget(new QLabel(tr("Putere:")));
-    power_ = spin(0.001, 1e6, 100, 1, tr(" W"));
+    power_ = spin(0.1, 1e6, 100, 1, tr(" W"));
     power_->setObjectName(QStringLiteral("power"));
     settings->addWidget(power_);
     settings->addSpacing(16);
@@ -220,20 +212,32 @@ WorkbenchWindow::WorkbenchWindow(EntrySource& source, QWidget* parent)
         connect(c, &QCheckBox::toggled, this, &WorkbenchWindow::settingsChanged);
 
     // The table.
-    table_ = new QTableView;
+    table_ = new LoadTableView;
     table_->setObjectName(QStringLiteral("loadTable"));
     table_->setModel(model_);
-    table_->setItemDelegateForColumn(LoadTableModel::Cable, new CableDelegate(table_));
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                            QAbstractItemView::AnyKeyPressed);
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &WorkbenchWindow::selectionChanged);
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &WorkbenchWindow::updateActions);
+    model_->setEditHandler([this](int row, const LoadSpec& load) { editLoad(row, load); });
+
+    // The coils' currents and watts show on demand, from the header's menu.
+    coilColumns_ = new QAction(tr("Curentii si puterile bobinelor"), this);
+    coilColumns_->setObjectName(QStringLiteral("coilColumns"));
+    coilColumns_->setCheckable(true);
+    coilColumns_->setChecked(QSettings().value(kCoilColumnsKey, true).toBool());
+    connect(coilColumns_, &QAction::toggled, this, [this](bool show) {
+        QSettings().setValue(kCoilColumnsKey, show);
+        showCoilColumns(show);
+    });
+    table_->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table_->horizontalHeader(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) {
+                QMenu menu;
+                menu.addAction(coilColumns_);
+                menu.exec(table_->horizontalHeader()->mapToGlobal(at));
+            });
 
     // The line's constants take room; they show on demand, and by themselves
     // when a custom line is chosen.
@@ -245,6 +249,7 @@ WorkbenchWindow::WorkbenchWindow(EntrySource& source, QWidget* parent)
     connect(lineConstants_, &QCheckBox::toggled, this, showLineConstants);
     connect(model_, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& from, const QModelIndex& to) {
+                if (from.column() >= LoadTableModel::kFirstFigure) return;  // figures only
                 for (int r = from.row(); r <= to.row(); ++r) {
                     const auto& line = model_->row(r).load.line;
                     if (line && line->cable.empty()) lineConstants_->setChecked(true);
@@ -342,12 +347,27 @@ WorkbenchWindow::WorkbenchWindow(EntrySource& source, QWidget* parent)
     });
     connect(model_, &LoadTableModel::editRefused, this, &WorkbenchWindow::showStatus);
 
+    // One undo stack for the table, the power, the ratings and what "Aplica"
+    // and "Aplica n4" wrote into the main window. An editor's own text has
+    // its own undo while it is open.
+    undo_ = new QUndoStack(this);
+    QAction* undo = undo_->createUndoAction(this, tr("Anuleaza"));
+    undo->setObjectName(QStringLiteral("undo"));
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction* redo = undo_->createRedoAction(this, tr("Reface"));
+    redo->setObjectName(QStringLiteral("redo"));
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (QAction* a : {undo, redo}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+
     // Room for the table's nine default rows and the map, within the screen.
-    QSize size(1100, 840);
-    if (const QScreen* shown = screen())
-        size = size.boundedTo(shown->availableGeometry().size() - QSize(20, 60));
-    resize(size);
-    setLoads({}, 100.0);
+    fitToScreen(*this, QSize(1100, 840));
+    settings_ = shownSettings();
+    showCoilColumns(coilColumns_->isChecked());
+    setDocument({});
 }
 
 WorkbenchWindow::~WorkbenchWindow() {
@@ -365,17 +385,47 @@ std::optional<TunerDesign> WorkbenchWindow::readDesign(QString& why) const {
     }
 }
 
-void WorkbenchWindow::setLoads(const std::vector<LoadSpec>& loads, double powerW) {
-    if (loads.empty()) {
+void WorkbenchWindow::setDocument(const DesignDocument& document) {
+    if (document.loads.empty()) {
         QString why;
         const TunerDesign design = readDesign(why).value_or(defaultDesign());
         model_->setLoads(defaultLoads(design));
     } else {
-        model_->setLoads(loads);
+        model_->setLoads(document.loads);
     }
-    power_->setValue(powerW);
-    model_->setPower(power_->value());
+    Settings settings = settings_;
+    settings.powerW = document.powerW;
+    settings.rateC1 = document.ratings.c1PeakV.has_value();
+    settings.rateC2 = document.ratings.c2PeakV.has_value();
+    settings.rateCoils = document.ratings.coilRmsA.has_value();
+    settings.c1Volts = document.ratings.c1PeakV.value_or(settings.c1Volts);
+    settings.c2Volts = document.ratings.c2PeakV.value_or(settings.c2Volts);
+    settings.coilAmps = document.ratings.coilRmsA.value_or(settings.coilAmps);
+    showSettings(settings);
     if (model_->rowCount() > 0) table_->selectRow(0);
+    sizeColumns();
+    undo_->clear();
+    markSaved();
+}
+
+void WorkbenchWindow::collectDocument(DesignDocument& document) const {
+    document.loads = model_->loads();
+    document.powerW = powerW();
+    document.ratings = ratings();
+}
+
+bool WorkbenchWindow::documentModified() const {
+    if (powerW() != savedPowerW_ || !(ratings() == savedRatings_)) return true;
+    if (static_cast<std::size_t>(model_->rowCount()) != savedLoads_.size()) return true;
+    for (int r = 0; r < model_->rowCount(); ++r)
+        if (!(model_->row(r).load == savedLoads_[static_cast<std::size_t>(r)])) return true;
+    return false;
+}
+
+void WorkbenchWindow::markSaved() {
+    savedLoads_ = model_->loads();
+    savedPowerW_ = powerW();
+    savedRatings_ = ratings();
 }
 
 std::vector<LoadSpec> WorkbenchWindow::loads() const {
@@ -383,7 +433,49 @@ std::vector<LoadSpec> WorkbenchWindow::loads() const {
 }
 
 double WorkbenchWindow::powerW() const {
-    return power_->value();
+    return settings_.powerW;
+}
+
+Ratings WorkbenchWindow::ratings() const {
+    return settings_.ratings();
+}
+
+Ratings WorkbenchWindow::Settings::ratings() const {
+    Ratings r;
+    if (rateC1) r.c1PeakV = c1Volts;
+    if (rateC2) r.c2PeakV = c2Volts;
+    if (rateCoils) r.coilRmsA = coilAmps;
+    return r;
+}
+
+QTableView& WorkbenchWindow::table() {
+    return *table_;
+}
+
+void WorkbenchWindow::showCoilColumns(bool show) {
+    for (const LoadColumn& c : kLoadColumns)
+        if (c.coil) table_->setColumnHidden(c.column, !show);
+}
+
+// The columns' widths, once: each as wide as its header, its first rows'
+// texts, and for a figure, a figure of six digits. Measuring every row's
+// cells again whenever figures arrive would make the table's cost grow with
+// the square of its rows.
+void WorkbenchWindow::sizeColumns() {
+    const QFontMetrics metrics = table_->fontMetrics();
+    const int padding = 2 * table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
+    const int sample = std::min(model_->rowCount(), 50);
+    for (int c = 0; c < LoadTableModel::ColumnCount; ++c) {
+        int width = table_->horizontalHeader()->sectionSizeHint(c);
+        if (c >= LoadTableModel::kFirstFigure)
+            width =
+                std::max(width, metrics.horizontalAdvance(QStringLiteral("-9999.99")) + padding);
+        for (int r = 0; r < sample; ++r)
+            width = std::max(
+                width, metrics.horizontalAdvance(model_->index(r, c).data().toString()) + padding);
+        // A long name or message is read in its tool tip or by widening the column.
+        table_->setColumnWidth(c, std::min(width, 24 * metrics.averageCharWidth()));
+    }
 }
 
 bool WorkbenchWindow::upToDate() const {
@@ -396,10 +488,7 @@ void WorkbenchWindow::showEvent(QShowEvent* event) {
 }
 
 bool WorkbenchWindow::linkTurnsUpToDate() const {
-    if (scheduled_ || link_->busy()) return false;
-    for (int r = 0; r < model_->rowCount(); ++r)
-        if (model_->row(r).linkStale) return false;
-    return true;
+    return !scheduled_ && !link_->busy() && !model_->anyLinkTurnsStale();
 }
 
 void WorkbenchWindow::showCoverage() {
@@ -463,16 +552,23 @@ void WorkbenchWindow::recalculate() {
     const int total = static_cast<int>(jobs.size());
     // Handed to the window's thread. The engine ends before the window does
     // (see the destructor), and Qt drops calls queued for a window that is gone.
+    // What arrives while the window is busy waits, and is taken all at once:
+    // one change of the view for many rows.
     generation_ = engine_->submit(
         *design_, std::move(jobs),
         [this](std::uint64_t g, std::uint64_t id, const RowAnalysis& a) {
-            QMetaObject::invokeMethod(
-                this, [this, g, id, a] { rowArrived(g, id, a); }, Qt::QueuedConnection);
+            const std::lock_guard lock(arrivedMutex_);
+            arrived_.push_back({g, id, a});
+            if (!std::exchange(takeQueued_, true))
+                QMetaObject::invokeMethod(this, &WorkbenchWindow::takeArrived,
+                                          Qt::QueuedConnection);
         },
         [this](std::uint64_t g, int done, int all) {
-            QMetaObject::invokeMethod(
-                this, [this, g, done, all] { progressArrived(g, done, all); },
-                Qt::QueuedConnection);
+            const std::lock_guard lock(arrivedMutex_);
+            progressArrived_ = Progress{g, done, all};
+            if (!std::exchange(takeQueued_, true))
+                QMetaObject::invokeMethod(this, &WorkbenchWindow::takeArrived,
+                                          Qt::QueuedConnection);
         });
     progress_->setRange(0, total);
     progress_->setValue(0);
@@ -481,38 +577,97 @@ void WorkbenchWindow::recalculate() {
     updateActions();
 }
 
-void WorkbenchWindow::rowArrived(std::uint64_t generation, std::uint64_t id,
-                                 const RowAnalysis& analysis) {
-    if (generation != generation_) return;  // a newer recalculation holds this row
-    if (!model_->setAnalysis(id, analysis)) return;
-    if (model_->rowOfId(id) == currentRow()) updateChart();
+void WorkbenchWindow::takeArrived() {
+    std::vector<Arrived> arrived;
+    std::optional<Progress> progress;
+    {
+        const std::lock_guard lock(arrivedMutex_);
+        arrived.swap(arrived_);
+        progress = std::exchange(progressArrived_, std::nullopt);
+        takeQueued_ = false;
+    }
+    // Only the newest recalculation's: a newer one holds the other rows.
+    std::vector<std::pair<std::uint64_t, RowAnalysis>> results;
+    results.reserve(arrived.size());
+    const int current = currentRow();
+    const std::uint64_t currentId = current >= 0 ? model_->row(current).id : 0;
+    bool currentArrived = false;
+    for (Arrived& a : arrived) {
+        if (a.generation != generation_) continue;
+        currentArrived = currentArrived || a.id == currentId;
+        results.emplace_back(a.id, std::move(a.analysis));
+    }
+    if (!results.empty()) model_->setAnalyses(results);
+    if (currentArrived) updateChart();
     if (!model_->anyStale()) {
-        progress_->setVisible(false);
-        showStatus(tr("Actualizat: %1 randuri").arg(model_->rowCount()));
-        updateActions();
-        emit recalculated();
+        if (!results.empty()) {
+            progress_->setVisible(false);
+            showStatus(tr("Actualizat: %1 randuri").arg(model_->rowCount()));
+            updateActions();
+            emit recalculated();
+        }
+        return;
+    }
+    if (progress && progress->generation == generation_) {
+        progress_->setRange(0, progress->total);
+        progress_->setValue(progress->done);
+        showStatus(tr("Recalculare: %1 din %2").arg(progress->done).arg(progress->total));
     }
 }
 
-void WorkbenchWindow::progressArrived(std::uint64_t generation, int done, int total) {
-    if (generation != generation_ || !model_->anyStale()) return;
-    progress_->setRange(0, total);
-    progress_->setValue(done);
-    showStatus(tr("Recalculare: %1 din %2").arg(done).arg(total));
+void WorkbenchWindow::settingsChanged() {
+    if (showingSettings_) return;
+    const Settings before = settings_;
+    const Settings after = shownSettings();
+    if (after == before) return;
+    // A run of changes of one box (its arrows held) is undone at once.
+    Settings powerOnly = before;
+    powerOnly.powerW = after.powerW;
+    Settings valuesOnly = before;
+    valuesOnly.c1Volts = after.c1Volts;
+    valuesOnly.c2Volts = after.c2Volts;
+    valuesOnly.coilAmps = after.coilAmps;
+    const int merge = after == powerOnly ? 1 : after == valuesOnly ? 2 : -1;
+    pushStep(
+        after.powerW != before.powerW ? tr("Puterea") : tr("Valorile nominale"),
+        [this, after] { showSettings(after); }, [this, before] { showSettings(before); }, merge);
 }
 
-void WorkbenchWindow::settingsChanged() {
-    const double before = model_->power();
-    model_->setPower(power_->value());
-    Ratings r;
-    if (rateC1_->isChecked()) r.c1PeakV = c1Volts_->value();
-    if (rateC2_->isChecked()) r.c2PeakV = c2Volts_->value();
-    if (rateCoils_->isChecked()) r.coilRmsA = coilAmps_->value();
-    c1Volts_->setEnabled(rateC1_->isChecked());
-    c2Volts_->setEnabled(rateC2_->isChecked());
-    coilAmps_->setEnabled(rateCoils_->isChecked());
-    model_->setRatings(r);
-    if (model_->power() != before) emit documentChanged();
+WorkbenchWindow::Settings WorkbenchWindow::shownSettings() const {
+    Settings s;
+    s.powerW = power_->value();
+    s.rateC1 = rateC1_->isChecked();
+    s.rateC2 = rateC2_->isChecked();
+    s.rateCoils = rateCoils_->isChecked();
+    s.c1Volts = c1Volts_->value();
+    s.c2Volts = c2Volts_->value();
+    s.coilAmps = coilAmps_->value();
+    return s;
+}
+
+void WorkbenchWindow::showSettings(const Settings& settings) {
+    {
+        const QScopedValueRollback quiet(showingSettings_, true);
+        power_->setValue(settings.powerW);
+        rateC1_->setChecked(settings.rateC1);
+        rateC2_->setChecked(settings.rateC2);
+        rateCoils_->setChecked(settings.rateCoils);
+        c1Volts_->setValue(settings.c1Volts);
+        c2Volts_->setValue(settings.c2Volts);
+        coilAmps_->setValue(settings.coilAmps);
+    }
+    c1Volts_->setEnabled(settings.rateC1);
+    c2Volts_->setEnabled(settings.rateC2);
+    coilAmps_->setEnabled(settings.rateCoils);
+    // What the boxes hold: they round to their decimals.
+    const Settings shown = shownSettings();
+    const bool powerChange = shown.powerW != settings_.powerW;
+    const bool change = !(shown == settings_);
+    settings_ = shown;
+    model_->setPower(shown.powerW);
+    model_->setRatings(shown.ratings());
+    if (powerChange) emit powerChanged(shown.powerW);
+    if (change) emit documentChanged();
 }
 
 int WorkbenchWindow::currentRow() const {
@@ -593,14 +748,17 @@ void WorkbenchWindow::linkSuggestionArrived() {
     const LinkSuggestion& s = link_->suggestion();
     if (link_->busy() || s.status != CoverageStatus::Done || s.rows.size() != linkIds_.size())
         return;
+    std::vector<std::pair<std::uint64_t, std::string>> turns;
+    turns.reserve(linkIds_.size());
     for (std::size_t k = 0; k < linkIds_.size(); ++k)
-        model_->setLinkTurns(linkIds_[k], linkTurnsText(s.rows[k]));
+        turns.emplace_back(linkIds_[k], linkTurnsText(s.rows[k]));
+    model_->setLinkTurns(turns);
 }
 
 void WorkbenchWindow::applyLinkTurns(int n4) {
     const EntrySpec* turns = entryNamed("turnsL4");
     if (turns == nullptr || n4 <= 0) return;
-    source_.applyEntry(turns->edit, QString::number(n4));
+    applyEntries(tr("Aplica n4"), {{turns->edit, QString::number(n4)}});
     showStatus(tr("Aplicat in fereastra principala: n4 = %1").arg(n4));
 }
 
@@ -632,6 +790,86 @@ void WorkbenchWindow::updateChart() {
     chart_->setCurve(curve, QString::fromStdString(row.load.name), row.load.line.has_value());
 }
 
+namespace {
+
+// One change of the band analysis on the undo stack: `redo` makes it, when
+// it is pushed too, and `undo` takes it back. Changes of one box that follow
+// each other within a moment (its arrows held) merge into one.
+class Step : public QUndoCommand {
+  public:
+    Step(const QString& text, std::function<void()> redo, std::function<void()> undo, int mergeId)
+        : QUndoCommand(text),
+          redo_(std::move(redo)),
+          undo_(std::move(undo)),
+          mergeId_(mergeId),
+          at_(std::chrono::steady_clock::now()) {}
+
+    void redo() override { redo_(); }
+    void undo() override { undo_(); }
+    int id() const override { return mergeId_; }
+    bool mergeWith(const QUndoCommand* other) override {
+        const auto* next = static_cast<const Step*>(other);
+        if (next->at_ - at_ > std::chrono::milliseconds(1500)) return false;
+        redo_ = next->redo_;
+        at_ = next->at_;
+        return true;
+    }
+
+  private:
+    std::function<void()> redo_;
+    std::function<void()> undo_;
+    int mergeId_;
+    std::chrono::steady_clock::time_point at_;
+};
+
+}  // namespace
+
+void WorkbenchWindow::pushStep(const QString& text, std::function<void()> redo,
+                               std::function<void()> undo, int mergeId) {
+    undo_->push(new Step(text, std::move(redo), std::move(undo), mergeId));
+}
+
+void WorkbenchWindow::selectRowIfAny(int row) {
+    if (model_->rowCount() == 0) return;
+    table_->selectRow(std::clamp(row, 0, model_->rowCount() - 1));
+}
+
+void WorkbenchWindow::editLoad(int row, const LoadSpec& load) {
+    const LoadSpec before = model_->row(row).load;
+    pushStep(
+        tr("Editare"), [this, row, load] { model_->setLoad(row, load); },
+        [this, row, before] {
+            model_->setLoad(row, before);
+            selectRowIfAny(row);
+        });
+}
+
+void WorkbenchWindow::insertRows(const QString& text, int at, std::vector<LoadSpec> loads) {
+    if (loads.empty()) return;
+    const int count = static_cast<int>(loads.size());
+    pushStep(
+        text,
+        [this, at, loads = std::move(loads)] {
+            model_->insertLoads(at, loads);
+            selectRowIfAny(at);
+        },
+        [this, at, count] {
+            std::vector<int> rows(static_cast<std::size_t>(count));
+            std::iota(rows.begin(), rows.end(), at);
+            model_->removeRows(rows);
+            selectRowIfAny(at - 1);
+        });
+}
+
+void WorkbenchWindow::applyEntries(const QString& text, std::vector<EntryChange> changes) {
+    std::vector<EntryChange> before = entryTextsBefore(changes, source_.entryTexts());
+    // The main window's entries take the texts and run; undone, they take
+    // their former texts and run again.
+    pushStep(
+        text, [this, changes = std::move(changes)] { source_.applyEntries(changes); },
+        [this, before = std::move(before)] { source_.applyEntries(before); });
+}
+
 void WorkbenchWindow::addRow() {
     const int r = currentRow();
     LoadSpec l;
@@ -646,39 +884,71 @@ void WorkbenchWindow::addRow() {
         l.antennaX = d.antennaX;
     }
     l.name = tr("Sarcina %1").arg(model_->rowCount() + 1).toStdString();
-    const int at = r >= 0 ? r + 1 : model_->rowCount();
-    model_->insertLoads(at, {l});
-    table_->selectRow(at);
+    insertRows(tr("Adauga"), r >= 0 ? r + 1 : model_->rowCount(), {l});
 }
 
 void WorkbenchWindow::duplicateRow() {
     const int r = currentRow();
     if (r < 0) return;
-    model_->duplicateRow(r);
-    table_->selectRow(r + 1);
+    pushStep(
+        tr("Duplica"),
+        [this, r] {
+            model_->duplicateRow(r);
+            selectRowIfAny(r + 1);
+        },
+        [this, r] {
+            model_->removeRows({r + 1});
+            selectRowIfAny(r);
+        });
 }
 
 void WorkbenchWindow::removeRows() {
-    const std::vector<int> rows = selectedRows();
+    std::vector<int> rows = selectedRows();
     if (rows.empty()) return;
-    const int first = *std::min_element(rows.begin(), rows.end());
-    model_->removeRows(rows);
-    if (model_->rowCount() > 0) table_->selectRow(std::min(first, model_->rowCount() - 1));
-    updateChart();
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::vector<LoadTableModel::Row> removed = model_->rowsAt(rows);
+    pushStep(
+        tr("Sterge"),
+        [this, rows] {
+            model_->removeRows(rows);
+            selectRowIfAny(rows.front());
+            updateChart();
+        },
+        [this, rows, removed = std::move(removed)] {
+            model_->restoreRows(rows, removed);
+            selectRowIfAny(rows.front());
+        });
 }
 
 void WorkbenchWindow::moveUp() {
     const int r = currentRow();
     if (r <= 0) return;
-    model_->moveRow(r, r - 1);
-    table_->selectRow(r - 1);
+    pushStep(
+        tr("Sus"),
+        [this, r] {
+            model_->moveRow(r, r - 1);
+            selectRowIfAny(r - 1);
+        },
+        [this, r] {
+            model_->moveRow(r - 1, r);
+            selectRowIfAny(r);
+        });
 }
 
 void WorkbenchWindow::moveDown() {
     const int r = currentRow();
     if (r < 0 || r + 1 >= model_->rowCount()) return;
-    model_->moveRow(r, r + 1);
-    table_->selectRow(r + 1);
+    pushStep(
+        tr("Jos"),
+        [this, r] {
+            model_->moveRow(r, r + 1);
+            selectRowIfAny(r + 1);
+        },
+        [this, r] {
+            model_->moveRow(r + 1, r);
+            selectRowIfAny(r);
+        });
 }
 
 void WorkbenchWindow::pasteRows() {
@@ -689,8 +959,7 @@ void WorkbenchWindow::pasteRows() {
         return;
     }
     const int at = currentRow() >= 0 ? currentRow() + 1 : model_->rowCount();
-    model_->insertLoads(at, read.rows);
-    table_->selectRow(at);
+    insertRows(tr("Lipire"), at, read.rows);
     showStatus(tr("Lipite: %1 randuri").arg(read.rows.size()));
 }
 
@@ -723,9 +992,7 @@ bool WorkbenchWindow::importFrom(const QString& path) {
         message(tr("Import"), tr("%1: %2").arg(name, readErrorShown(read.error)));
         return false;
     }
-    const int at = model_->rowCount();
-    model_->insertLoads(at, read.rows);
-    table_->selectRow(at);
+    insertRows(tr("Import"), model_->rowCount(), read.rows);
     showStatus(tr("Importate din %1: %2 randuri").arg(name).arg(read.rows.size()));
     return true;
 }
@@ -744,15 +1011,11 @@ void WorkbenchWindow::exportCsv() {
 
 bool WorkbenchWindow::exportCsvTo(const QString& path) {
     if (!export_->isEnabled()) return false;
-    QSaveFile file(path);
     const std::string text = model_->tableText(',');
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) !=
-            static_cast<qint64>(text.size()) ||
-        !file.commit()) {
-        message(
-            tr("Export"),
-            tr("%1: nu se poate scrie (%2)").arg(QFileInfo(path).fileName(), file.errorString()));
+    if (const std::optional<QString> why =
+            saveWholeFile(path, QByteArrayView(text.data(), static_cast<qsizetype>(text.size())))) {
+        message(tr("Export"),
+                tr("%1: nu se poate scrie (%2)").arg(QFileInfo(path).fileName(), *why));
         return false;
     }
     showStatus(tr("Exportat in %1").arg(QFileInfo(path).fileName()));
@@ -768,8 +1031,9 @@ void WorkbenchWindow::applySelected() {
         message(tr("Aplica"), tr("Randul nu are o impedanta la acordor"));
         return;
     }
-    source_.applyLoad(l.frequencyMhz, z->real(), z->imag());
-    showStatus(tr("Aplicat in fereastra principala: %1").arg(QString::fromStdString(l.name)));
+    const QString name = QString::fromStdString(l.name);
+    applyEntries(tr("Aplica"), loadEntryChanges(l.frequencyMhz, z->real(), z->imag()));
+    showStatus(tr("Aplicat in fereastra principala: %1").arg(name));
 }
 
 }  // namespace tuner

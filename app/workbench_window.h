@@ -14,12 +14,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
+#include "app/entry_source.h"
 #include "loads/engine.h"
 #include "model/design.h"
 
+class QAction;
 class QCheckBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -27,13 +30,14 @@ class QProgressBar;
 class QPushButton;
 class QTableView;
 class QTabWidget;
+class QUndoStack;
 
 namespace tuner {
 
 class CoveragePane;
-class EntrySource;
 class LinkSuggestionBar;
 class LoadTableModel;
+class LoadTableView;
 class SwrChart;
 
 class WorkbenchWindow : public QWidget {
@@ -44,14 +48,29 @@ class WorkbenchWindow : public QWidget {
     explicit WorkbenchWindow(EntrySource& source, QWidget* parent = nullptr);
     ~WorkbenchWindow() override;
 
-    // The loads and the power a design file keeps; no loads gives the nine
-    // default bands with the entries' antenna impedance.
-    void setLoads(const std::vector<LoadSpec>& loads, double powerW);
+    // The band analysis's part of a design: its loads, power and ratings. No
+    // loads gives the nine default bands with the entries' antenna
+    // impedance. What is shown is then unmodified, and nothing to undo.
+    void setDocument(const DesignDocument& document);
+    // Writes the loads, the power and the ratings into `document`.
+    void collectDocument(DesignDocument& document) const;
+    // Whether the loads, the power or the ratings differ from what was last
+    // shown by setDocument or marked saved.
+    bool documentModified() const;
+    void markSaved();
+
     std::vector<LoadSpec> loads() const;
     double powerW() const;
+    Ratings ratings() const;
 
     LoadTableModel& model() { return *model_; }
-    QTableView& table() { return *table_; }
+    QTableView& table();
+    // Every change of the table, the power and the ratings, "Aplica" and
+    // "Aplica n4" (Ctrl+Z, Ctrl+Shift+Z).
+    QUndoStack& undoStack() { return *undo_; }
+    // Shows or hides the coils' currents and watts (the header's menu); the
+    // choice is remembered.
+    QAction& coilColumnsAction() { return *coilColumns_; }
     SwrChart& chart() { return *chart_; }
     CoveragePane& coverage() { return *coverage_; }
     LinkSuggestionBar& linkBar() { return *link_; }
@@ -92,22 +111,48 @@ class WorkbenchWindow : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   signals:
-    // The loads or the power changed (for a design file's modified mark).
+    // The loads, the power or the ratings changed (for a design file's
+    // modified mark).
     void documentChanged();
+    // The power changed (the main window's band states its figures at it).
+    void powerChanged(double watts);
     // Every row shows its present figures.
     void recalculated();
 
   private slots:
     void scheduleRecalculation();
     void recalculate();
-    void rowArrived(std::uint64_t generation, std::uint64_t id, const RowAnalysis& analysis);
-    void progressArrived(std::uint64_t generation, int done, int total);
+    // The results the workers handed over since the last call, all at once.
+    void takeArrived();
     void settingsChanged();
     void selectionChanged();
     void linkSuggestionArrived();
     void applyLinkTurns(int n4);
 
+  public:
+    // The power and the ratings as the window shows them.
+    struct Settings {
+        double powerW = 100.0;
+        bool rateC1 = false, rateC2 = false, rateCoils = false;
+        double c1Volts = 2000.0, c2Volts = 2000.0, coilAmps = 10.0;
+
+        Ratings ratings() const;
+        friend bool operator==(const Settings&, const Settings&) = default;
+    };
+
   private:
+    // A change pushed onto the undo stack: `redo` makes it (at once, too),
+    // `undo` takes it back.
+    void pushStep(const QString& text, std::function<void()> redo, std::function<void()> undo,
+                  int mergeId = -1);
+    void editLoad(int row, const LoadSpec& load);
+    void insertRows(const QString& text, int at, std::vector<LoadSpec> loads);
+    void applyEntries(const QString& text, std::vector<EntryChange> changes);
+    Settings shownSettings() const;
+    void showSettings(const Settings& settings);
+    void selectRowIfAny(int row);
+    void sizeColumns();
+    void showCoilColumns(bool show);
     int currentRow() const;
     std::vector<int> selectedRows() const;
     void showStatus(const QString& text);
@@ -124,7 +169,9 @@ class WorkbenchWindow : public QWidget {
     EntrySource& source_;
     std::unique_ptr<LoadEngine> engine_;
     LoadTableModel* model_ = nullptr;
-    QTableView* table_ = nullptr;
+    LoadTableView* table_ = nullptr;
+    QUndoStack* undo_ = nullptr;
+    QAction* coilColumns_ = nullptr;
     SwrChart* chart_ = nullptr;
     QDoubleSpinBox* power_ = nullptr;
     QCheckBox* rateC1_ = nullptr;
@@ -145,6 +192,28 @@ class WorkbenchWindow : public QWidget {
     CoveragePane* coverage_ = nullptr;
     QDoubleSpinBox* mapFrequency_ = nullptr;
     MessageReporter report_;
+    Settings settings_;  // as last applied: what a change of the widgets started from
+    bool showingSettings_ = false;
+    // What was last shown by setDocument or saved.
+    std::vector<LoadSpec> savedLoads_;
+    double savedPowerW_ = 100.0;
+    Ratings savedRatings_;
+
+    // Results and progress handed over by the workers, waiting for the
+    // window's thread; one call is queued for all that arrive meanwhile.
+    struct Arrived {
+        std::uint64_t generation = 0;
+        std::uint64_t id = 0;
+        RowAnalysis analysis;
+    };
+    std::mutex arrivedMutex_;
+    std::vector<Arrived> arrived_;
+    struct Progress {
+        std::uint64_t generation = 0;
+        int done = 0, total = 0;
+    };
+    std::optional<Progress> progressArrived_;
+    bool takeQueued_ = false;
 
     std::optional<TunerDesign> design_;  // the design the rows were analysed for
     std::uint64_t generation_ = 0;       // the newest recalculation

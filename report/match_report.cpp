@@ -1,6 +1,7 @@
 #include "report/match_report.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -72,19 +73,33 @@ std::string spaced(double value, int width, int decimals) {
     return text;
 }
 
+// The power as few digits as say it: "100", "2.5", "1500", "0.25".
+std::string powerText(double watts) {
+    char buffer[32];
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, watts, std::chars_format::general, 6);
+    return std::string(buffer, ec == std::errc{} ? end : buffer);
+}
+
 }  // namespace
 
-void drawMatchReport(ICanvas& canvas, const TMatch& match, const TStress* stress) {
+void drawMatchReport(ICanvas& canvas, const TMatch& match, const TStress* stress, double powerW) {
     std::string lines[4];
     lines[0] = match.matched ? "Adaptare:" : "Fara adaptare in domenii; cel mai bun:";
     lines[1] = "C1=" + bandNumber(match.c1 * 1e12, 7, 2) +
                " pF  C2=C3=" + bandNumber(match.c2 * 1e12, 7, 2) + " pF  SWR=" + swrText(match.swr);
     if (stress != nullptr) {
-        lines[2] = "La 100 W: randament=" + bandNumber(stress->efficiencyRf, 6, 2) +
+        // As the band analysis scales its rows: the same operations, the same volts.
+        const double amplitudeScale = std::sqrt(powerW / kStressPowerW);
+        std::array<double, 3> volts{};
+        for (std::size_t k = 0; k < volts.size(); ++k)
+            volts[k] = stress->peakVolts[k] * amplitudeScale;
+        lines[2] = "La " + powerText(powerW) +
+                   " W: randament=" + bandNumber(stress->efficiencyRf, 6, 2) +
                    " %  (in curent continuu" + spaced(stress->efficiencyDc, 6, 2) + " %)";
-        lines[3] = "Tensiuni de varf: C1=" + bandNumber(stress->peakVolts[0], 7, 0) +
-                   " V  C2=" + bandNumber(stress->peakVolts[1], 7, 0) +
-                   " V  C3=" + bandNumber(stress->peakVolts[2], 7, 0) + " V";
+        lines[3] = "Tensiuni de varf: C1=" + bandNumber(volts[0], 7, 0) +
+                   " V  C2=" + bandNumber(volts[1], 7, 0) + " V  C3=" + bandNumber(volts[2], 7, 0) +
+                   " V";
     }
     // Every text is formed before the band changes, so a number that cannot
     // be shown leaves the band as it was. Nothing is drawn outside the band,

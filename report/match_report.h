@@ -10,9 +10,12 @@ namespace tuner {
 // The matching band at the top right of the window (x 640 to 1010, y 50 to
 // 98), cleared to white and then written: "Adaptare:" or "Fara adaptare in
 // domenii; cel mai bun:", the setting with its SWR, the efficiencies and the
-// peak voltages. `stress` may be null when it could not be computed, which
-// leaves those two lines blank.
-void drawMatchReport(ICanvas& canvas, const TMatch& match, const TStress* stress);
+// peak voltages at `powerW` ("La 100 W: ..."; `stress` holds them at
+// kStressPowerW, and the voltages go with the square root of the power).
+// `stress` may be null when it could not be computed, which leaves those two
+// lines blank.
+void drawMatchReport(ICanvas& canvas, const TMatch& match, const TStress* stress,
+                     double powerW = kStressPowerW);
 
 // Clears the band to white: after a run that failed, no numbers stay beside
 // entries they do not describe.

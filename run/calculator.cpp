@@ -67,7 +67,7 @@ void Calculator::showMatch() {
     }
     stress_ = found.stress;
     try {
-        drawMatchReport(canvas_, *found.match, stress_ ? &*stress_ : nullptr);
+        drawMatchReport(canvas_, *found.match, stress_ ? &*stress_ : nullptr, bandPowerW_);
     } catch (const FloatError&) {
         stress_.reset();
         if (bandDrawn_) blankMatchReport(canvas_);
@@ -76,6 +76,18 @@ void Calculator::showMatch() {
     bandDrawn_ = true;
     match_ = found.match;
     drawMatchCross(canvas_, *calcState_, viewState_, match_->c1, match_->c2);
+}
+
+void Calculator::setBandPower(double watts) {
+    if (watts == bandPowerW_) return;
+    bandPowerW_ = watts;
+    if (!match_ || !bandDrawn_) return;
+    try {
+        drawMatchReport(canvas_, *match_, stress_ ? &*stress_ : nullptr, bandPowerW_);
+    } catch (const FloatError&) {
+        // No band of another power stays.
+        blankMatchReport(canvas_);
+    }
 }
 
 // Normalises every entry in place and reads them into a design (each text

@@ -48,6 +48,11 @@ class Calculator {
     void plotMouseRelease();
     void plotWheel(int x, int y, int angleDelta);
 
+    // The power the matching band states its figures at: 100 W unless the
+    // design says another. A band on show is written again at the new power.
+    void setBandPower(double watts);
+    double bandPower() const { return bandPowerW_; }
+
     // The matched setting and what the parts endure there, while they belong
     // to the grids on show (after a complete run).
     const std::optional<TMatch>& match() const { return match_; }
@@ -75,6 +80,7 @@ class Calculator {
     std::optional<TStress> stress_;
     bool controlsShown_ = false;
     bool bandDrawn_ = false;  // the matching band has been drawn on the surface
+    double bandPowerW_ = kStressPowerW;
     bool plotIsCurrent_ = false;
     // The drag under way: where it last turned the view, and the wheel's
     // units short of a whole step.

@@ -440,6 +440,25 @@
         <source>Ghidul utilizatorului nu a fost gasit (user-guide.md).</source>
         <translation>The user&apos;s guide was not found (user-guide.md).</translation>
     </message>
+    <message>
+        <source>Analiza pe benzi are modificari nesalvate.</source>
+        <translation>The band analysis has unsaved changes.</translation>
+    </message>
+</context>
+<context>
+    <name>tuner::FileSaving</name>
+    <message>
+        <source>eroare necunoscuta la scriere</source>
+        <translation>unknown write error</translation>
+    </message>
+    <message>
+        <source>discul este plin</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>spatiul permis pe disc este depasit</source>
+        <translation>the disk quota is exceeded</translation>
+    </message>
 </context>
 <context>
     <name>tuner::LinkSuggestionBar</name>
@@ -501,14 +520,6 @@
     <message>
         <source>Piesele peste valorile nominale alese</source>
         <translation>Parts above the chosen ratings</translation>
-    </message>
-    <message>
-        <source>I L%1 (A)</source>
-        <translation>I L%1 (A)</translation>
-    </message>
-    <message>
-        <source>P L%1 (W)</source>
-        <translation>P L%1 (W)</translation>
     </message>
     <message>
         <source>Nume</source>
@@ -689,6 +700,50 @@
     <message>
         <source>n4 care adapteaza</source>
         <translation>Matching n4</translation>
+    </message>
+    <message>
+        <source>Curentul si puterea disipata ale fiecarei bobine se arata sau se ascund din meniul antetului (clic dreapta)</source>
+        <translation>Each coil&apos;s current and dissipated power are shown or hidden from the header&apos;s menu (right click)</translation>
+    </message>
+    <message>
+        <source>I L1 (A)</source>
+        <translation>I L1 (A)</translation>
+    </message>
+    <message>
+        <source>I L2 (A)</source>
+        <translation>I L2 (A)</translation>
+    </message>
+    <message>
+        <source>I L3 (A)</source>
+        <translation>I L3 (A)</translation>
+    </message>
+    <message>
+        <source>I L4 (A)</source>
+        <translation>I L4 (A)</translation>
+    </message>
+    <message>
+        <source>I L5 (A)</source>
+        <translation>I L5 (A)</translation>
+    </message>
+    <message>
+        <source>P L1 (W)</source>
+        <translation>P L1 (W)</translation>
+    </message>
+    <message>
+        <source>P L2 (W)</source>
+        <translation>P L2 (W)</translation>
+    </message>
+    <message>
+        <source>P L3 (W)</source>
+        <translation>P L3 (W)</translation>
+    </message>
+    <message>
+        <source>P L4 (W)</source>
+        <translation>P L4 (W)</translation>
+    </message>
+    <message>
+        <source>P L5 (W)</source>
+        <translation>P L5 (W)</translation>
     </message>
 </context>
 <context>
@@ -1091,6 +1146,34 @@ The mouse over the chart shows R, X and, inside the region, the setting and the 
     <message>
         <source>nu se poate citi (eroarea de sistem %1)</source>
         <translation>cannot be read (system error %1)</translation>
+    </message>
+    <message>
+        <source>Curentii si puterile bobinelor</source>
+        <translation>Coil currents and powers</translation>
+    </message>
+    <message>
+        <source>Anuleaza</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Reface</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Puterea</source>
+        <translation>Power</translation>
+    </message>
+    <message>
+        <source>Valorile nominale</source>
+        <translation>Ratings</translation>
+    </message>
+    <message>
+        <source>Aplica n4</source>
+        <translation>Apply n4</translation>
+    </message>
+    <message>
+        <source>Editare</source>
+        <translation>Edit</translation>
     </message>
 </context>
 </TS>

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "match/match.h"
 #include "tests/support/recording_canvas.h"
@@ -87,6 +88,44 @@ TEST(BandNumbers, TooLongForTheFieldWithAnExponent) {
     const auto texts = canvas.texts();
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts[1].text, "C1=1.00e+20 pF  C2=C3=2.00e+20 pF  SWR=  1.50");
+}
+
+// The band states its figures at the design's power: the efficiencies stay,
+// the voltages go with the square root of the power; at 100 W, as ever.
+TEST(BandPower, TheVoltagesFollowThePowerTheBandStates) {
+    const struct {
+        double powerW;
+        const char* efficiency;
+        const char* volts;
+    } cases[] = {
+        {100, "La 100 W: randament= 97.00 %  (in curent continuu 97.00 %)",
+         "Tensiuni de varf: C1=    312 V  C2=    312 V  C3=    312 V"},
+        {400, "La 400 W: randament= 97.00 %  (in curent continuu 97.00 %)",
+         "Tensiuni de varf: C1=    624 V  C2=    624 V  C3=    624 V"},
+        {2.5, "La 2.5 W: randament= 97.00 %  (in curent continuu 97.00 %)",
+         "Tensiuni de varf: C1=     49 V  C2=     49 V  C3=     49 V"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.powerW);
+        RecordingCanvas canvas;
+        const TStress stress = stressOf(97.0, 312);
+        drawMatchReport(canvas, settingAt(258.83e-12, 217.93e-12, 1.0), &stress, c.powerW);
+        const auto texts = canvas.texts();
+        ASSERT_EQ(texts.size(), 4u);
+        EXPECT_EQ(texts[2].text, c.efficiency);
+        EXPECT_EQ(texts[3].text, c.volts);
+    }
+    // Without a power: 100 W.
+    RecordingCanvas byDefault, at100;
+    const TStress stress = stressOf(97.0, 312);
+    drawMatchReport(byDefault, settingAt(258.83e-12, 217.93e-12, 1.0), &stress);
+    drawMatchReport(at100, settingAt(258.83e-12, 217.93e-12, 1.0), &stress, 100.0);
+    const auto textsOf = [](const RecordingCanvas& canvas) {
+        std::vector<std::string> out;
+        for (const CanvasOp& op : canvas.texts()) out.push_back(op.text);
+        return out;
+    };
+    EXPECT_EQ(textsOf(byDefault), textsOf(at100));
 }
 
 }  // namespace

@@ -124,6 +124,35 @@ TEST_F(MatchTest, DefaultEntriesMatchNearTheExpectedSetting) {
     EXPECT_EQ(bandClears(), 1u);
 }
 
+// The band says the power it states its figures at; a new power writes it
+// again at once, and only the band.
+TEST_F(MatchTest, TheBandStatesItsFiguresAtTheDesignsPower) {
+    ASSERT_NO_THROW(press());
+    const std::vector<std::string> at100 = bandTexts();
+    ASSERT_EQ(at100.size(), 4u);
+    const std::size_t drawn = canvas.ops.size();
+    calc.setBandPower(400);
+    EXPECT_EQ(calc.bandPower(), 400);
+    std::vector<std::string> again;
+    for (std::size_t k = drawn; k < canvas.ops.size(); ++k) {
+        const CanvasOp& op = canvas.ops[k];
+        if (op.kind == CanvasOp::PenColor) continue;
+        EXPECT_GE(op.x, 640) << "only the band is drawn again";
+        if (op.kind == CanvasOp::Text) again.push_back(op.text);
+    }
+    ASSERT_EQ(again.size(), 4u);
+    EXPECT_EQ(again[0], at100[0]);
+    EXPECT_EQ(again[1], at100[1]);
+    EXPECT_EQ(again[2].rfind("La 400 W: randament= 97.02 %", 0), 0u) << again[2];
+    const TStress& t = *calc.stress();
+    EXPECT_EQ(again[3], "Tensiuni de varf: C1=" + formatFixed(t.peakVolts[0] * 2, 7, 0) +
+                            " V  C2=" + formatFixed(t.peakVolts[1] * 2, 7, 0) +
+                            " V  C3=" + formatFixed(t.peakVolts[2] * 2, 7, 0) + " V");
+    // The next run keeps the power.
+    ASSERT_NO_THROW(press());
+    EXPECT_EQ(bandTexts().back(), again[3]);
+}
+
 TEST_F(MatchTest, NoMatchInsideTheRangesGivesTheBestReachableSetting) {
     controls.entries[12] = "5000";
     ASSERT_NO_THROW(press());

@@ -5,16 +5,24 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSettings>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QUndoStack>
+#include <functional>
 
+#include "app/file_saving.h"
+#include "app/load_table_model.h"
+#include "app/workbench_window.h"
 #include "design/design_file.h"
 #include "model/entries.h"
 #include "tests/ui/window_support.h"
@@ -92,6 +100,19 @@ class DesignWindow : public WindowTest {
         for (const QAction* a : menu.actions())
             if (!a->isSeparator()) out << a->text();
         return out.mid(from).join(u'\n').toStdString();
+    }
+
+    // The band analysis, opened with Ctrl+B and its figures in.
+    WorkbenchWindow* workbench() {
+        QTest::keyClick(form.get(), Qt::Key_B, Qt::ControlModifier);
+        auto* w = form->findChild<WorkbenchWindow*>();
+        if (w == nullptr) {
+            ADD_FAILURE() << "Ctrl+B opened no band analysis";
+            return nullptr;
+        }
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        EXPECT_TRUE(QTest::qWaitFor([w] { return w->upToDate(); }, 10000));
+        return w;
     }
 
     QTemporaryDir folder;
@@ -241,6 +262,136 @@ TEST_F(DesignWindow, ClosingWithChangesAsks) {
     setEntry(7, QString::fromStdString(entryTextsOf(other().design)[7]));
     setEntry(7, QStringLiteral("3.5"));
     EXPECT_FALSE(form->isWindowModified());
+}
+
+// A change of the band analysis's table, power or ratings is asked about
+// before closing, with a file open or none; undone, there is nothing to ask.
+struct BandChange {
+    const char* name;
+    std::function<void(WorkbenchWindow&)> make;
+};
+
+void PrintTo(const BandChange& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ClosingAsks : public DesignWindow,
+                    public ::testing::WithParamInterface<std::tuple<BandChange, bool>> {};
+
+TEST_P(ClosingAsks, AfterAChangeOfTheBandAnalysis) {
+    const auto& [change, withFile] = GetParam();
+    QString path;
+    if (withFile) {
+        path = write(QStringLiteral("closing.tuner"), other());
+        ASSERT_TRUE(files().open(path));
+    }
+    WorkbenchWindow* w = workbench();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(form->close());  // nothing changed yet
+    EXPECT_TRUE(questions.isEmpty());
+    form->show();
+
+    change.make(*w);
+    answer = DesignFiles::Answer::Cancel;
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(questions, QStringList{withFile ? QStringLiteral("closing.tuner") : QString()});
+    EXPECT_TRUE(form->isVisible());
+
+    w->undoStack().undo();
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(questions.size(), 1);
+    form->show();
+
+    // Saved, the change is in the file.
+    w->undoStack().redo();
+    answer = DesignFiles::Answer::Save;
+    answerFile = folder.filePath(QStringLiteral("asked.tuner"));
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(questions.size(), 2);
+    const DesignRead read = readDesignFile((withFile ? path : answerFile).toStdString());
+    ASSERT_TRUE(read.ok()) << englishText(read.message);
+    EXPECT_EQ(read.document->loads, w->loads());
+    EXPECT_EQ(read.document->powerW, w->powerW());
+    DesignDocument kept;
+    w->collectDocument(kept);
+    EXPECT_EQ(kept.ratings, w->ratings());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TableCellPowerRatings, ClosingAsks,
+    ::testing::Combine(
+        ::testing::Values(
+            BandChange{"Cell",
+                       [](WorkbenchWindow& w) {
+                           ASSERT_TRUE(
+                               w.model().setData(w.model().index(0, LoadTableModel::AntennaR),
+                                                 QStringLiteral("75"), Qt::EditRole));
+                       }},
+            BandChange{"Power",
+                       [](WorkbenchWindow& w) {
+                           w.findChild<QDoubleSpinBox*>(QStringLiteral("power"))->setValue(250);
+                       }},
+            BandChange{"Ratings",
+                       [](WorkbenchWindow& w) {
+                           w.findChild<QCheckBox*>(QStringLiteral("rateCoils"))->setChecked(true);
+                       }}),
+        ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<BandChange, bool>>& test) {
+        return std::string(std::get<0>(test.param).name) +
+               (std::get<1>(test.param) ? "_WithAFile" : "_WithoutAFile");
+    });
+
+// Ctrl+S, Ctrl+Shift+S and Ctrl+O in the band analysis act on the same
+// design as in the main window.
+TEST_F(DesignWindow, TheBandAnalysisSavesAndOpensTheDesign) {
+    WorkbenchWindow* w = workbench();
+    ASSERT_NE(w, nullptr);
+    w->findChild<QDoubleSpinBox*>(QStringLiteral("power"))->setValue(250);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const auto key = [w](Qt::Key k, Qt::KeyboardModifiers modifiers) {
+        w->table().setFocus();
+        QTest::keyClick(&w->table(), k, modifiers);
+    };
+
+    answerFile = folder.filePath(QStringLiteral("from-band.tuner"));
+    key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(asked, QList<DesignFiles::Ask>{DesignFiles::Ask::Save});
+    DesignRead read = readDesignFile(answerFile.toStdString());
+    ASSERT_TRUE(read.ok()) << englishText(read.message);
+    EXPECT_EQ(read.document->powerW, 250);
+    EXPECT_EQ(read.document->loads, w->loads());
+    EXPECT_EQ(files().currentFile(), QFileInfo(answerFile).absoluteFilePath());
+
+    // Saved to the open file, without asking.
+    w->findChild<QDoubleSpinBox*>(QStringLiteral("power"))->setValue(300);
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(readDesignFile(answerFile.toStdString()).document->powerW, 300);
+
+    answerFile = folder.filePath(QStringLiteral("copy.tuner"));
+    key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_TRUE(readDesignFile(answerFile.toStdString()).ok());
+
+    // Another design opened from the band analysis: its loads and power there.
+    answerFile = write(QStringLiteral("forty.tuner"), other());
+    key(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(asked.size(), 3);
+    EXPECT_EQ(w->loads(), other().loads);
+    EXPECT_EQ(w->powerW(), 400);
+    expectEntriesShow(other().design);
+    EXPECT_FALSE(w->documentModified());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+// Writing to a full disk says so, where the toolkit alone said "Unknown error".
+TEST(FileSaving, AFullDiskIsSaidSo) {
+    QFile full(QStringLiteral("/dev/full"));
+    if (!full.open(QIODevice::WriteOnly)) GTEST_SKIP() << "no /dev/full";
+    const QByteArray text(100000, 'x');
+    EXPECT_EQ(writeAndFlush(full, text), QStringLiteral("discul este plin"));
 }
 
 TEST_F(DesignWindow, TheRightClickMenuOpensOffTheControls) {

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
+#include <QUndoStack>
 #include <cstdlib>
 
 #include "app/coverage_pane.h"
@@ -32,6 +33,8 @@
 #include "loads/cables.h"
 #include "loads/table.h"
 #include "match/match.h"
+#include "report/match_report.h"
+#include "tests/ui/fake_entries.h"
 #include "tests/ui/window_support.h"
 
 namespace tuner::test {
@@ -145,6 +148,7 @@ TEST_F(Workbench, AplicaFillsTheMainWindowsEntriesAndDraws) {
     const std::complex<double> atTuner = w->model().row(row).analysis->atTuner;
     w->table().selectRow(row);
     const QImage before = plot();
+    const QString frequencyBefore = entry(7);
     QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("apply")), Qt::LeftButton);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
     // The run normalised the written values, as it does typed ones.
@@ -159,6 +163,12 @@ TEST_F(Workbench, AplicaFillsTheMainWindowsEntriesAndDraws) {
     // The entries changed, so the workbench follows them (its rows keep their own loads).
     settle(w);
     EXPECT_EQ(w->model().row(row).load.frequencyMhz, 7.1);
+    // Undone, the entries take their former texts and the run follows.
+    w->undoStack().undo();
+    EXPECT_EQ(entry(7), QString::fromStdString(conversie(frequencyBefore.toStdString())));
+    EXPECT_EQ(form->calcState().freq, defaultDesign().frequencyMhz * 1e6);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
+    settle(w);
 }
 
 TEST_F(Workbench, ARowOfTheMainWindowsLoadShowsTheBandsNumbers) {
@@ -183,6 +193,33 @@ TEST_F(Workbench, ARowOfTheMainWindowsLoadShowsTheBandsNumbers) {
     EXPECT_EQ(f.efficiencyDcPct, s.efficiencyDc);
     EXPECT_EQ(f.peakVolts, s.peakVolts);
     EXPECT_EQ(cell(w, 0, Column::C1), QString::number(m.c1 * 1e12, 'f', 2));
+}
+
+// The main window's band states its figures at the band analysis's power:
+// a new power writes the band again at once, and an undo takes it back.
+TEST_F(Workbench, TheMatchingBandStatesTheDesignsPower) {
+    const QRect band(640, 50, 370, 50);
+    pressStart();
+    ASSERT_TRUE(errors.isEmpty());
+    const QImage at100 = region(surface(), band);
+    WorkbenchWindow* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(region(surface(), band), at100);  // 100 W: nothing to write again
+    w->findChild<QDoubleSpinBox*>(QStringLiteral("power"))->setValue(400);
+    const QImage at400 = region(surface(), band);
+    EXPECT_NE(at400, at100);
+    // It is the band at 400 W: drawing that again changes no pixel.
+    const TMatch m = findMatch(form->calcState());
+    const TStress s = tunerStress(form->calcState(), m.c1, m.c2);
+    drawMatchReport(form->canvas(), m, &s, 400);
+    EXPECT_EQ(region(surface(), band), at400);
+    w->undoStack().undo();
+    EXPECT_EQ(region(surface(), band), at100);
+    // A run keeps the power.
+    w->undoStack().redo();
+    pressStart();
+    EXPECT_EQ(region(surface(), band), at400);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
 }
 
 TEST_F(Workbench, PowerAndRatingsFollowWithoutANewAnalysis) {
@@ -418,22 +455,6 @@ TEST(LoadTable, AnAnalysisOfAFormerLoadIsDropped) {
 }
 
 // The interface alone: a test double stands for the main window.
-class FakeEntries : public EntrySource {
-  public:
-    EntryTexts texts = defaultEntryTexts();
-    std::vector<std::tuple<double, double, double>> applied;
-    std::vector<std::pair<int, QString>> appliedEntries;
-    EntryTexts entryTexts() const override { return texts; }
-    void applyLoad(double f, double r, double x) override { applied.emplace_back(f, r, x); }
-    void applyEntry(int edit, const QString& text) override {
-        appliedEntries.emplace_back(edit, text);
-    }
-    void change(int edit, const std::string& text) {
-        texts[static_cast<std::size_t>(edit)] = text;
-        emit entriesChanged();
-    }
-};
-
 TEST(WorkbenchOnItsOwn, FollowsTheEntriesAndSaysWhenTheyCannotBeRead) {
     FakeEntries entries;
     WorkbenchWindow w(entries);
@@ -454,14 +475,14 @@ TEST(WorkbenchOnItsOwn, FollowsTheEntriesAndSaysWhenTheyCannotBeRead) {
     w.table().selectRow(1);
     w.applySelected();
     ASSERT_EQ(entries.applied.size(), 1u);
-    EXPECT_EQ(entries.applied[0], std::make_tuple(3.65, 200.0, 0.0));
+    EXPECT_EQ(entries.applied[0], loadEntryChanges(3.65, 200.0, 0.0));
     entries.change(7, "14.25");
     QTRY_VERIFY_WITH_TIMEOUT(w.linkTurnsUpToDate() && w.linkBar().isEnabled(), 20000);
     ASSERT_GT(w.linkBar().suggestion().bestN4, 0);
+    const int n4 = w.linkBar().suggestion().bestN4;
     QTest::mouseClick(w.linkBar().findChild<QPushButton*>(), Qt::LeftButton);
-    ASSERT_EQ(entries.appliedEntries.size(), 1u);
-    EXPECT_EQ(entries.appliedEntries[0],
-              std::make_pair(4, QString::number(w.linkBar().suggestion().bestN4)));
+    ASSERT_EQ(entries.applied.size(), 2u);
+    EXPECT_EQ(entries.applied[1], (std::vector<EntryChange>{{4, QString::number(n4)}}));
 }
 
 // A closed window keeps its rows up to date but seeks no link turns; once it
