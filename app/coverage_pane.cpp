@@ -92,6 +92,12 @@ void CoveragePane::setInputs(const TunerDesign& design, double frequencyMhz) {
     recompute();
 }
 
+void CoveragePane::setSwrTarget(double swr) {
+    if (swr == swrTarget_) return;
+    swrTarget_ = swr;
+    recompute();
+}
+
 void CoveragePane::setLoadPoints(std::vector<CoverageLoadPoint> points) {
     loads_ = std::move(points);
     showLoadPoints();
@@ -172,9 +178,11 @@ void CoveragePane::recompute() {
     progress_->raise();
     const TunerDesign design = design_;
     const double frequency = frequencyMhz_;
+    CoverageOptions options;
+    options.swrTarget = swrTarget_;
     job_.start(
-        [design, frequency](std::stop_token stop, std::function<void(double)> report) {
-            return computeCoverage(design, frequency, stop, report);
+        [design, frequency, options](std::stop_token stop, std::function<void(double)> report) {
+            return computeCoverage(design, frequency, stop, report, options);
         },
         [this](CoverageResult r) { showResult(std::move(r)); },
         [this](double fraction) { progress_->setValue(static_cast<int>(fraction * 100.0)); });
@@ -203,11 +211,12 @@ void CoveragePane::showResult(CoverageResult result) {
     map_ = std::make_shared<const CoverageMap>(std::move(result.map));
     chart_->setMap(map_);
     heading_->setText(
-        tr("Sarcini adaptabile la %1 MHz (SWR sub 1.01 in domeniile condensatoarelor): "
+        tr("Sarcini adaptabile la %1 MHz (SWR cel mult %4 in domeniile condensatoarelor): "
            "%2 din %3 puncte ale diagramei")
             .arg(f)
             .arg(map_->matchedCount)
-            .arg(map_->points.size()));
+            .arg(map_->points.size())
+            .arg(QString::number(map_->swrTarget, 'g', 4)));
     emit mapReady();
 }
 

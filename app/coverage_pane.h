@@ -47,6 +47,9 @@ class CoveragePane : public QWidget {
     // Both at once: one new computation where either differs.
     void setInputs(const TunerDesign& design, double frequencyMhz);
     void setLoadPoints(std::vector<CoverageLoadPoint> points);
+    // The SWR a load must reach to be on the map; a change maps anew.
+    void setSwrTarget(double swr);
+    double swrTarget() const { return swrTarget_; }
 
     const TunerDesign& design() const { return design_; }
     double frequency() const { return frequencyMhz_; }
@@ -78,6 +81,7 @@ class CoveragePane : public QWidget {
 
     TunerDesign design_;
     double frequencyMhz_ = 0.0;
+    double swrTarget_ = kDefaultSwrTarget;
     std::vector<CoverageLoadPoint> loads_;
     std::shared_ptr<const CoverageMap> map_;
     bool pending_ = true;  // a map of the present inputs is owed

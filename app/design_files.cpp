@@ -169,6 +169,8 @@ bool DesignFiles::open(const QString& path) {
         return false;
     }
     document_ = *read.document;
+    // The design as the entries will show it, as the command line takes it.
+    document_.design = asEntriesShow(document_.design);
     savedTexts_ = entryTextsOf(document_.design);
     for (int k = 1; k <= kEntryCount; ++k)
         controls_.setEntryText(k, savedTexts_[static_cast<std::size_t>(k)]);
@@ -209,21 +211,17 @@ bool DesignFiles::saveTo(const QString& path) {
     // nine default bands).
     if (workbench_.modified && workbench_.collect && workbench_.modified())
         workbench_.collect(document);
-    std::string text;
     try {
         document.design = normaliseEntries(normalised);
-        text = writeDesign(document);
     } catch (const std::exception& e) {
         report_(tr("Proiectul nu poate fi salvat: %1").arg(utf8(e.what())));
         return false;
     }
-    if (const std::optional<QString> why =
-            saveWholeFile(path, QByteArrayView(text.data(), static_cast<qsizetype>(text.size())))) {
-        DesignMessage failure;
-        failure.problem = DesignProblem::WriteFailed;
-        failure.file = QDir::toNativeSeparators(path).toStdString();
-        failure.detail = why->toStdString();
-        report_(DesignMessages::text(failure));
+    // The same save as the command line's: atomic, through links to the file
+    // they name, never over a file the user may not write, a full disk named,
+    // and nothing written that the reader would refuse.
+    if (const std::optional<DesignMessage> failure = saveDesignFile(nativePath(path), document)) {
+        report_(DesignMessages::text(*failure));
         return false;
     }
     document_ = document;

@@ -68,6 +68,12 @@ void LinkSuggestionBar::setInputs(const TunerDesign& design, std::vector<LinkLoa
     recompute();
 }
 
+void LinkSuggestionBar::setSwrTarget(double swr) {
+    if (swr == swrTarget_) return;
+    swrTarget_ = swr;
+    recompute();
+}
+
 void LinkSuggestionBar::recompute() {
     apply_->setEnabled(false);
     if (loads_.empty()) {
@@ -80,9 +86,11 @@ void LinkSuggestionBar::recompute() {
     label_->setText(tr("Legatura: se cauta n4..."));
     const TunerDesign design = design_;
     const std::vector<LinkLoad> loads = loads_;
+    CoverageOptions options;
+    options.swrTarget = swrTarget_;
     job_.start(
-        [design, loads](std::stop_token stop, std::function<void(double)> report) {
-            return suggestLinkTurns(design, loads, stop, report);
+        [design, loads, options](std::stop_token stop, std::function<void(double)> report) {
+            return suggestLinkTurns(design, loads, stop, report, options);
         },
         [this](LinkSuggestion s) {
             job_.finished();

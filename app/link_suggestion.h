@@ -33,6 +33,9 @@ class LinkSuggestionBar : public QWidget {
     // Both at once: one new search where either differs, none where neither
     // does.
     void setInputs(const TunerDesign& design, std::vector<LinkLoad> loads);
+    // The SWR a row must reach to count as matched; a change seeks anew.
+    void setSwrTarget(double swr);
+    double swrTarget() const { return swrTarget_; }
 
     // The newest complete suggestion (its rows follow the loads' order).
     const LinkSuggestion& suggestion() const { return suggestion_; }
@@ -49,6 +52,7 @@ class LinkSuggestionBar : public QWidget {
 
     TunerDesign design_;
     std::vector<LinkLoad> loads_;
+    double swrTarget_ = kDefaultSwrTarget;
     LinkSuggestion suggestion_;
     QLabel* label_;
     QPushButton* apply_;

@@ -273,7 +273,7 @@ QVariant LoadTableModel::display(const Row& r, int column, bool editing) const {
     if (column == TunerR) return atTunerKnown ? fixed(a.atTuner.real(), 2) : QString();
     if (column == TunerX) return atTunerKnown ? fixed(a.atTuner.imag(), 2) : QString();
     if (!a.ok()) return {};
-    const RowFigures f = figuresAt(a, power_, ratings_);
+    const RowFigures f = figuresAt(a, power_, ratings_, swrTarget_);
     if (column >= AmpsL1 && column < AmpsL1 + 5)
         return fixed(f.coilAmps[static_cast<std::size_t>(column - AmpsL1)], 2);
     if (column >= WattsL1 && column < WattsL1 + 5)
@@ -336,7 +336,7 @@ QVariant LoadTableModel::data(const QModelIndex& index, int role) const {
             return {};
         case Qt::BackgroundRole: {
             if (isInput(column) || !r.analysis || !r.analysis->ok()) return {};
-            const OverRating over = figuresAt(*r.analysis, power_, ratings_).over;
+            const OverRating over = figuresAt(*r.analysis, power_, ratings_, swrTarget_).over;
             bool hot = false;
             if (column == VoltsC1) hot = over.c1;
             if (column == VoltsC2) hot = over.c2;
@@ -641,6 +641,12 @@ void LoadTableModel::setRatings(const Ratings& ratings) {
     figuresChanged(0, rowCount() - 1);
 }
 
+void LoadTableModel::setSwrTarget(double swr) {
+    if (swr == swrTarget_) return;
+    swrTarget_ = swr;
+    figuresChanged(0, rowCount() - 1);
+}
+
 void LoadTableModel::markAllStale() {
     for (Row& r : rows_) r.stale = true;
     staleCount_ = rowCount();
@@ -708,7 +714,7 @@ void LoadTableModel::setLinkTurns(const std::vector<std::pair<std::uint64_t, std
 
 std::optional<RowFigures> LoadTableModel::figures(int r) const {
     if (r < 0 || r >= rowCount() || !row(r).analysis) return std::nullopt;
-    return figuresAt(*row(r).analysis, power_, ratings_);
+    return figuresAt(*row(r).analysis, power_, ratings_, swrTarget_);
 }
 
 std::string LoadTableModel::tableText(char separator) const {
@@ -720,7 +726,7 @@ std::string LoadTableModel::tableText(char separator) const {
         analyses.push_back(r.analysis.value_or(RowAnalysis{}));
         linkTurns.push_back(r.linkStale ? std::string() : r.linkTurns);
     }
-    return loadTableText(loads, analyses, power_, ratings_, separator, linkTurns);
+    return loadTableText(loads, analyses, power_, ratings_, separator, linkTurns, swrTarget_);
 }
 
 }  // namespace tuner

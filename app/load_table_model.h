@@ -128,6 +128,9 @@ class LoadTableModel : public QAbstractTableModel {
     double power() const { return power_; }
     void setRatings(const Ratings& ratings);
     const Ratings& ratings() const { return ratings_; }
+    // The SWR a row's lowest SWR must reach to count as matched.
+    void setSwrTarget(double swr);
+    double swrTarget() const { return swrTarget_; }
 
     // Every row stale (the design changed).
     void markAllStale();
@@ -183,6 +186,7 @@ class LoadTableModel : public QAbstractTableModel {
     std::uint64_t nextId_ = 1;
     double power_ = 100.0;
     Ratings ratings_;
+    double swrTarget_ = kDefaultSwrTarget;
     EditHandler editHandler_;
 };
 

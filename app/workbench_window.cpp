@@ -184,7 +184,16 @@ WorkbenchWindow::WorkbenchWindow(EntrySource& source, QWidget* parent)
     power_ = spin(0.1, 1e6, 100, 1, tr(" W"));
     power_->setObjectName(QStringLiteral("power"));
     settings->addWidget(power_);
-    settings->addSpacing(16);
+    settings->addSpacing(8);
+    settings->addWidget(new QLabel(tr("SWR tinta:")));
+    swrTarget_ = spin(kMinSwrTarget, kMaxSwrTarget, kDefaultSwrTarget, 2, QString());
+    swrTarget_->setSingleStep(0.1);
+    swrTarget_->setObjectName(QStringLiteral("swrTarget"));
+    swrTarget_->setToolTip(
+        tr("Un rand e adaptat cand cel mai mic SWR din domeniile "
+           "condensatoarelor ajunge la aceasta valoare"));
+    settings->addWidget(swrTarget_);
+    settings->addSpacing(8);
     rateC1_ = new QCheckBox(tr("Uvarf C1 max:"));
     c1Volts_ = spin(1, 1e6, 2000, 0, tr(" V"));
     rateC2_ = new QCheckBox(tr("Uvarf C2=C3 max:"));
@@ -206,6 +215,7 @@ WorkbenchWindow::WorkbenchWindow(EntrySource& source, QWidget* parent)
     lineConstants_->setToolTip(tr("Arata Z0, factorul de viteza, k1 si k2 ale fiecarei linii"));
     settings->addWidget(lineConstants_);
     connect(power_, &QDoubleSpinBox::valueChanged, this, &WorkbenchWindow::settingsChanged);
+    connect(swrTarget_, &QDoubleSpinBox::valueChanged, this, &WorkbenchWindow::settingsChanged);
     for (QDoubleSpinBox* s : {c1Volts_, c2Volts_, coilAmps_})
         connect(s, &QDoubleSpinBox::valueChanged, this, &WorkbenchWindow::settingsChanged);
     for (QCheckBox* c : {rateC1_, rateC2_, rateCoils_})
@@ -395,6 +405,7 @@ void WorkbenchWindow::setDocument(const DesignDocument& document) {
     }
     Settings settings = settings_;
     settings.powerW = document.powerW;
+    settings.swrTarget = document.swrTarget;
     settings.rateC1 = document.ratings.c1PeakV.has_value();
     settings.rateC2 = document.ratings.c2PeakV.has_value();
     settings.rateCoils = document.ratings.coilRmsA.has_value();
@@ -412,10 +423,12 @@ void WorkbenchWindow::collectDocument(DesignDocument& document) const {
     document.loads = model_->loads();
     document.powerW = powerW();
     document.ratings = ratings();
+    document.swrTarget = swrTarget();
 }
 
 bool WorkbenchWindow::documentModified() const {
-    if (powerW() != savedPowerW_ || !(ratings() == savedRatings_)) return true;
+    if (powerW() != savedPowerW_ || !(ratings() == savedRatings_) || swrTarget() != savedSwrTarget_)
+        return true;
     if (static_cast<std::size_t>(model_->rowCount()) != savedLoads_.size()) return true;
     for (int r = 0; r < model_->rowCount(); ++r)
         if (!(model_->row(r).load == savedLoads_[static_cast<std::size_t>(r)])) return true;
@@ -425,11 +438,16 @@ bool WorkbenchWindow::documentModified() const {
 void WorkbenchWindow::markSaved() {
     savedLoads_ = model_->loads();
     savedPowerW_ = powerW();
+    savedSwrTarget_ = swrTarget();
     savedRatings_ = ratings();
 }
 
 std::vector<LoadSpec> WorkbenchWindow::loads() const {
     return model_->loads();
+}
+
+double WorkbenchWindow::swrTarget() const {
+    return settings_.swrTarget;
 }
 
 double WorkbenchWindow::powerW() const {
@@ -623,19 +641,27 @@ void WorkbenchWindow::settingsChanged() {
     // A run of changes of one box (its arrows held) is undone at once.
     Settings powerOnly = before;
     powerOnly.powerW = after.powerW;
+    Settings targetOnly = before;
+    targetOnly.swrTarget = after.swrTarget;
     Settings valuesOnly = before;
     valuesOnly.c1Volts = after.c1Volts;
     valuesOnly.c2Volts = after.c2Volts;
     valuesOnly.coilAmps = after.coilAmps;
-    const int merge = after == powerOnly ? 1 : after == valuesOnly ? 2 : -1;
+    const int merge = after == powerOnly    ? 1
+                      : after == valuesOnly ? 2
+                      : after == targetOnly ? 3
+                                            : -1;
     pushStep(
-        after.powerW != before.powerW ? tr("Puterea") : tr("Valorile nominale"),
+        after.powerW != before.powerW         ? tr("Puterea")
+        : after.swrTarget != before.swrTarget ? tr("SWR-ul tinta")
+                                              : tr("Valorile nominale"),
         [this, after] { showSettings(after); }, [this, before] { showSettings(before); }, merge);
 }
 
 WorkbenchWindow::Settings WorkbenchWindow::shownSettings() const {
     Settings s;
     s.powerW = power_->value();
+    s.swrTarget = swrTarget_->value();
     s.rateC1 = rateC1_->isChecked();
     s.rateC2 = rateC2_->isChecked();
     s.rateCoils = rateCoils_->isChecked();
@@ -649,6 +675,7 @@ void WorkbenchWindow::showSettings(const Settings& settings) {
     {
         const QScopedValueRollback quiet(showingSettings_, true);
         power_->setValue(settings.powerW);
+        swrTarget_->setValue(settings.swrTarget);
         rateC1_->setChecked(settings.rateC1);
         rateC2_->setChecked(settings.rateC2);
         rateCoils_->setChecked(settings.rateCoils);
@@ -665,6 +692,11 @@ void WorkbenchWindow::showSettings(const Settings& settings) {
     const bool change = !(shown == settings_);
     settings_ = shown;
     model_->setPower(shown.powerW);
+    model_->setSwrTarget(shown.swrTarget);
+    if (shown.swrTarget != link_->swrTarget() || shown.swrTarget != coverage_->swrTarget()) {
+        link_->setSwrTarget(shown.swrTarget);
+        coverage_->setSwrTarget(shown.swrTarget);
+    }
     model_->setRatings(shown.ratings());
     if (powerChange) emit powerChanged(shown.powerW);
     if (change) emit documentChanged();
@@ -712,7 +744,7 @@ void WorkbenchWindow::feedPanes() {
     for (int r = 0; r < model_->rowCount(); ++r) {
         const LoadTableModel::Row& row = model_->row(r);
         if (const auto z = impedanceSeenByTuner(row.load)) {
-            loads.push_back({row.load.frequencyMhz, z->real(), z->imag()});
+            loads.push_back({row.load.frequencyMhz, z->real(), z->imag(), antennaOf(row.load)});
             ids.push_back(row.id);
         } else {
             without.push_back(row.id);
@@ -971,23 +1003,10 @@ void WorkbenchWindow::importFile() {
 }
 
 bool WorkbenchWindow::importFrom(const QString& path) {
-    const QFileInfo info(path);
-    const QString name = info.fileName();
-    if (info.exists() && info.size() > static_cast<qint64>(kMaxReadBytes)) {
-        message(tr("Import"), tr("%1: fisierul are peste 16 MiB").arg(name));
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        message(tr("Import"), tr("%1: nu se poate citi (%2)").arg(name, file.errorString()));
-        return false;
-    }
-    const QByteArray bytes = file.read(static_cast<qint64>(kMaxReadBytes) + 1);
-    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    const std::string prefix = info.completeBaseName().toStdString();
-    const ReadResult read = info.suffix().compare(QStringLiteral("s1p"), Qt::CaseInsensitive) == 0
-                                ? readTouchstone(text, prefix)
-                                : readAnalyzerCsv(text, prefix);
+    const QString name = QFileInfo(path).fileName();
+    // The core's reader: what is not a regular file (a pipe, a device) is
+    // refused unopened, so the window never waits on one.
+    const ReadResult read = readLoadFile(QFile::encodeName(path).toStdString());
     if (!read.ok()) {
         message(tr("Import"), tr("%1: %2").arg(name, readErrorShown(read.error)));
         return false;

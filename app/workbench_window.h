@@ -61,6 +61,7 @@ class WorkbenchWindow : public QWidget {
 
     std::vector<LoadSpec> loads() const;
     double powerW() const;
+    double swrTarget() const;
     Ratings ratings() const;
 
     LoadTableModel& model() { return *model_; }
@@ -133,6 +134,7 @@ class WorkbenchWindow : public QWidget {
     // The power and the ratings as the window shows them.
     struct Settings {
         double powerW = 100.0;
+        double swrTarget = kDefaultSwrTarget;
         bool rateC1 = false, rateC2 = false, rateCoils = false;
         double c1Volts = 2000.0, c2Volts = 2000.0, coilAmps = 10.0;
 
@@ -174,6 +176,7 @@ class WorkbenchWindow : public QWidget {
     QAction* coilColumns_ = nullptr;
     SwrChart* chart_ = nullptr;
     QDoubleSpinBox* power_ = nullptr;
+    QDoubleSpinBox* swrTarget_ = nullptr;
     QCheckBox* rateC1_ = nullptr;
     QCheckBox* rateC2_ = nullptr;
     QCheckBox* rateCoils_ = nullptr;
@@ -197,6 +200,7 @@ class WorkbenchWindow : public QWidget {
     // What was last shown by setDocument or saved.
     std::vector<LoadSpec> savedLoads_;
     double savedPowerW_ = 100.0;
+    double savedSwrTarget_ = kDefaultSwrTarget;
     Ratings savedRatings_;
 
     // Results and progress handed over by the workers, waiting for the

@@ -76,6 +76,7 @@ CoverageResult computeCoverage(const TunerDesign& design, double frequencyMhz, s
                                const CoverageProgress& progress, const CoverageOptions& options) {
     CoverageResult result;
     result.map.frequencyMhz = frequencyMhz;
+    result.map.swrTarget = options.swrTarget;
     auto base = std::make_unique<TCircuitState>();
     if (auto failure = prepareState(*base, design, frequencyMhz)) {
         result.status = CoverageStatus::Failed;

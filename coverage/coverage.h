@@ -42,8 +42,9 @@ struct CoveragePoint {
 
 struct CoverageMap {
     double frequencyMhz = 0.0;
-    std::vector<CoveragePoint> points;  // u major, v minor; only |G| < 1
-    std::vector<std::int32_t> index;    // kGammaSteps^2 entries: ku * kGammaSteps + kv, or -1
+    double swrTarget = kDefaultSwrTarget;  // a point is matched at this SWR or lower
+    std::vector<CoveragePoint> points;     // u major, v minor; only |G| < 1
+    std::vector<std::int32_t> index;       // kGammaSteps^2 entries: ku * kGammaSteps + kv, or -1
     int matchedCount = 0;
     double minEfficiencyPct = 0.0, maxEfficiencyPct = 0.0;  // over the matched points
 

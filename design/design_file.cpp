@@ -343,7 +343,7 @@ class Reader {
         return l;
     }
 
-    LoadSpec load(const Json& value, const std::string& key) const {
+    LoadSpec load(const Json& value, const std::string& key, const TunerDesign& winding) const {
         const Json& o = object(value, key);
         LoadSpec s;
         s.name = text(need(o, "name", key), member(key, "name"));
@@ -354,6 +354,15 @@ class Reader {
         s.antennaX = antenna[1];
         if (const Json* l = find(o, "line", key, false))
             s.line = line(*l, member(key, "line"), s.frequencyMhz);
+        if (const Json* a = find(o, "antenna", key, false))
+            s.antenna = text(*a, member(key, "antenna"));
+        // The band switch's position: each coil's turns in circuit, at most
+        // the winding's.
+        if (const Json* t = find(o, "turns", key, false)) {
+            std::array<ValueRange, 5> ranges{};
+            for (std::size_t k = 0; k < 5; ++k) ranges[k] = {0.0, winding.coils[k].turns};
+            s.turns = numbers<5>(*t, member(key, "turns"), ranges);
+        }
         return s;
     }
 
@@ -388,7 +397,7 @@ class Reader {
                      static_cast<long long>(loads->size()));
             doc.loads.reserve(loads->size());
             for (std::size_t k = 0; k < loads->size(); ++k)
-                doc.loads.push_back(load((*loads)[k], indexed("loads", k)));
+                doc.loads.push_back(load((*loads)[k], indexed("loads", k), doc.design));
         }
         return doc;
     }
@@ -498,6 +507,14 @@ std::string write(const DesignDocument& document) {
         w.number(s.frequencyMhz, member(key, "frequency_mhz"));
         w.raw(", \"antenna_ohm\": ");
         w.numbers(std::array<double, 2>{s.antennaR, s.antennaX}, member(key, "antenna_ohm"));
+        if (!s.antenna.empty()) {
+            w.raw(", \"antenna\": ");
+            w.text(s.antenna);
+        }
+        if (s.turns) {
+            w.raw(", \"turns\": ");
+            w.numbers(*s.turns, member(key, "turns"));
+        }
         if (s.line) {
             const FeedLine& l = *s.line;
             const std::string lineKey = member(key, "line");

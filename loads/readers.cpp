@@ -217,6 +217,16 @@ std::optional<ReadResult> tooLarge(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// The points of one imported sweep are one antenna, named after the file.
+ReadResult oneAntenna(ReadResult read, std::string_view prefix) {
+    for (LoadSpec& row : read.rows) row.antenna = std::string(prefix);
+    return read;
+}
+
+}  // namespace
+
 std::string importedRowName(std::string_view prefix, double frequencyMhz) {
     char buffer[48];
     const auto result =
@@ -378,7 +388,7 @@ ReadResult readAnalyzerCsv(std::string_view text, std::string_view prefix) {
                                fields[columns->x]};
         if (auto fail = addRow(r, importedRowName(prefix, mhz), values, number)) return *fail;
     }
-    return finished(std::move(r));
+    return oneAntenna(finished(std::move(r)), prefix);
 }
 
 namespace {
@@ -541,7 +551,7 @@ ReadResult readTouchstone(std::string_view text, std::string_view prefix) {
         const RowValues point{mhz, z.real(), z.imag(), 1, 2, 2, values[0], rText, xText};
         if (auto fail = addRow(r, importedRowName(prefix, mhz), point, number)) return *fail;
     }
-    return finished(std::move(r));
+    return oneAntenna(finished(std::move(r)), prefix);
 }
 
 ReadResult readLoadFile(const std::filesystem::path& path) {

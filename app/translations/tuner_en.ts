@@ -318,7 +318,7 @@
     </message>
     <message>
         <source>Cu --table sau --coverage: SWR-ul pana la care o sarcina conteaza adaptata, de la 1.01 la 3 (implicit cel al proiectului, altfel 1.5).</source>
-        <translation>With --table or --coverage: the SWR up to which a load counts as matched, from 1.01 to 3 (by default the design's, else 1.5).</translation>
+        <translation>With --table or --coverage: the SWR up to which a load counts as matched, from 1.01 to 3 (by default the design&apos;s, else 1.5).</translation>
     </message>
     <message>
         <source>tuner: --swr-target merge doar cu --table sau --coverage
@@ -336,10 +336,6 @@
     <message>
         <source>Se calculeaza harta la %1 MHz...</source>
         <translation>Computing the map at %1 MHz...</translation>
-    </message>
-    <message>
-        <source>Sarcini adaptabile la %1 MHz (SWR sub 1.01 in domeniile condensatoarelor): %2 din %3 puncte ale diagramei</source>
-        <translation>Matchable loads at %1 MHz (SWR below 1.01 within the capacitor ranges): %2 of %3 points of the chart</translation>
     </message>
     <message>
         <source>geometria</source>
@@ -384,6 +380,10 @@
     <message>
         <source>Harta nu poate fi calculata la %1 MHz.</source>
         <translation>The map cannot be computed at %1 MHz.</translation>
+    </message>
+    <message>
+        <source>Sarcini adaptabile la %1 MHz (SWR cel mult %4 in domeniile condensatoarelor): %2 din %3 puncte ale diagramei</source>
+        <translation>Matchable loads at %1 MHz (SWR at most %4 within the capacitor ranges): %2 of %3 points of the chart</translation>
     </message>
 </context>
 <context>
@@ -1032,14 +1032,6 @@ efficiency %5 %</translation>
         <translation>Import</translation>
     </message>
     <message>
-        <source>%1: fisierul are peste 16 MiB</source>
-        <translation>%1: the file is larger than 16 MiB</translation>
-    </message>
-    <message>
-        <source>%1: nu se poate citi (%2)</source>
-        <translation>%1: cannot be read (%2)</translation>
-    </message>
-    <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
@@ -1174,6 +1166,18 @@ The mouse over the chart shows R, X and, inside the region, the setting and the 
     <message>
         <source>Editare</source>
         <translation>Edit</translation>
+    </message>
+    <message>
+        <source>SWR tinta:</source>
+        <translation>SWR target:</translation>
+    </message>
+    <message>
+        <source>Un rand e adaptat cand cel mai mic SWR din domeniile condensatoarelor ajunge la aceasta valoare</source>
+        <translation>A row is matched when the lowest SWR within the capacitor ranges reaches this value</translation>
+    </message>
+    <message>
+        <source>SWR-ul tinta</source>
+        <translation>SWR target</translation>
     </message>
 </context>
 </TS>

@@ -59,7 +59,11 @@ DesignDocument documentWithLoads() {
     LoadSpec dipole{"40 m dipole", 7.1, 60, -12, FeedLine{"RG-213", 50, 0.66, 20, 0.2, 0.001}};
     LoadSpec wire{"80 m wire", 3.65, 20, 300, std::nullopt};
     LoadSpec doublet{"20 m doublet", 14.2, 2000, -500, FeedLine{"", 450, 0.91, 20, 0.06, 0.0006}};
-    doc.loads = {dipole, wire, doublet};
+    // Two rows of one antenna, the second with the band switch tapping the link.
+    LoadSpec wireHigh{"80 m wire, top", 3.95, 25, 350, std::nullopt};
+    wire.antenna = wireHigh.antenna = "80 m end-fed";
+    wireHigh.turns = std::array<double, 5>{4, 3, 7, 2.5, 0};
+    doc.loads = {dipole, wire, doublet, wireHigh};
     return doc;
 }
 
@@ -78,6 +82,7 @@ std::vector<std::uint64_t> bitsOf(const DesignDocument& doc) {
         if (s.line)
             v.insert(v.end(), {s.line->impedanceOhm, s.line->velocityFactor, s.line->lengthM,
                                s.line->lossK1, s.line->lossK2});
+        if (s.turns) v.insert(v.end(), s.turns->begin(), s.turns->end());
     }
     std::vector<std::uint64_t> bits;
     for (double x : v) bits.push_back(std::bit_cast<std::uint64_t>(x));
@@ -122,7 +127,7 @@ TEST(DesignFile, OptionalKeysTakeTheirDefaults) {
     Json withLoads = Json::parse(writeDesign(documentWithLoads()));
     withLoads["loads"][0]["line"].erase("cable");
     const DesignDocument loaded = read(withLoads.dump());
-    ASSERT_EQ(loaded.loads.size(), 3u);
+    ASSERT_EQ(loaded.loads.size(), 4u);
     EXPECT_EQ(loaded.loads[0].line->cable, "");
     EXPECT_FALSE(loaded.loads[1].line.has_value());
 }
@@ -213,6 +218,9 @@ TEST(DesignFile, WrittenNumbersReadBackBitForBitWithinTheirLimits) {
             DesignDocument doc = documentWithLoads();
             *slot.at(doc) = value;
             applyTies(doc.design);
+            // A switch position holds no more turns than the winding.
+            for (LoadSpec& l : doc.loads)
+                if (l.turns && !tapsFitWinding(doc.design, l)) l.turns.reset();
             const std::string text = writeDesign(doc);
             const double written = Json::parse(text).at(Json::json_pointer(slot.pointer));
             EXPECT_EQ(std::bit_cast<std::uint64_t>(written), std::bit_cast<std::uint64_t>(value));
@@ -467,6 +475,19 @@ const BadForm kBadForms[] = {
     outside(
         "a load's X beyond a megohm", [](Json& j) { j["loads"][1]["antenna_ohm"][1] = -2e6; },
         "loads[1].antenna_ohm[1]", kReactanceOhmRange),
+    {"an antenna named by a number", [](Json& j) { j["loads"][1]["antenna"] = 7; },
+     DesignProblem::WrongType, "loads[1].antenna", DesignExpected::Text},
+    {"a switch position of four coils",
+     [](Json& j) {
+         j["loads"][3]["turns"] = {4, 3, 7, 2};
+     },
+     DesignProblem::WrongLength, "loads[3].turns", DesignExpected::Numbers, 5, 4},
+    outside(
+        "a tap above the winding", [](Json& j) { j["loads"][3]["turns"][3] = 4.5; },
+        "loads[3].turns[3]", ValueRange{0.0, 4.0}),
+    outside(
+        "a negative tap", [](Json& j) { j["loads"][3]["turns"][0] = -1; }, "loads[3].turns[0]",
+        ValueRange{0.0, 4.0}),
     {"a load without an antenna", [](Json& j) { j["loads"][1].erase("antenna_ohm"); },
      DesignProblem::MissingKey, "loads[1].antenna_ohm"},
     {"a load's antenna of one", [](Json& j) { j["loads"][1]["antenna_ohm"] = {50}; },

@@ -307,5 +307,21 @@ TEST(Readers, NamesOfImportedRows) {
     EXPECT_EQ(importedRowName("x", 3.5999999), "x 3.6 MHz");
 }
 
+// The points of one imported sweep are one antenna, named after the file;
+// pasted rows are each their own.
+TEST(Readers, AnImportedSweepIsOneAntenna) {
+    const ReadResult csv = readAnalyzerCsv("f,r,x\n7.0,40,-10\n7.1,45,0\n7.2,52,12\n", "dipole");
+    const ReadResult s1p = readTouchstone("# MHz Z RI R 50\n7.0 0.8 -0.2\n7.2 1.1 0.3\n", "dipole");
+    for (const ReadResult* read : {&csv, &s1p}) {
+        ASSERT_TRUE(read->ok());
+        ASSERT_GE(read->rows.size(), 2u);
+        for (const LoadSpec& row : read->rows) EXPECT_EQ(antennaOf(row), "dipole");
+    }
+    const ReadResult pasted = readPastedRows("a\t7\t50\t0\nb\t14\t60\t5\n");
+    ASSERT_TRUE(pasted.ok());
+    ASSERT_EQ(pasted.rows.size(), 2u);
+    EXPECT_NE(antennaOf(pasted.rows[0]), antennaOf(pasted.rows[1]));
+}
+
 }  // namespace
 }  // namespace tuner::test

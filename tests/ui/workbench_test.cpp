@@ -236,6 +236,38 @@ TEST_F(Workbench, PowerAndRatingsFollowWithoutANewAnalysis) {
     EXPECT_EQ(w->powerW(), 400);
 }
 
+// The SWR target judges every row as the figures are shown, without a new
+// analysis; it is undone like any change and goes into the design file.
+TEST_F(Workbench, TheSwrTargetJudgesEveryRow) {
+    WorkbenchWindow* w = open();
+    ASSERT_NE(w, nullptr);
+    auto* target = w->findChild<QDoubleSpinBox*>(QStringLiteral("swrTarget"));
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->value(), kDefaultSwrTarget);
+    auto matchedAt = [&](double swr) {
+        int count = 0;
+        for (int r = 0; r < w->model().rowCount(); ++r) {
+            const auto f = w->model().figures(r);
+            EXPECT_TRUE(f.has_value());
+            EXPECT_EQ(cell(w, r, Column::Matched), f->swr <= swr ? "da" : "nu") << r;
+            count += f->swr <= swr ? 1 : 0;
+        }
+        return count;
+    };
+    const int at15 = matchedAt(1.5);
+    target->setValue(3.0);
+    EXPECT_TRUE(w->upToDate());
+    EXPECT_GE(matchedAt(3.0), at15);
+    DesignDocument doc;
+    w->collectDocument(doc);
+    EXPECT_EQ(doc.swrTarget, 3.0);
+    EXPECT_TRUE(w->documentModified());
+    w->undoStack().undo();
+    EXPECT_EQ(target->value(), kDefaultSwrTarget);
+    EXPECT_EQ(matchedAt(1.5), at15);
+    EXPECT_FALSE(w->documentModified());
+}
+
 TEST_F(Workbench, BadPastesAndFilesChangeNothing) {
     WorkbenchWindow* w = open();
     ASSERT_NE(w, nullptr);
