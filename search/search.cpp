@@ -206,22 +206,28 @@ struct Setup {
 
 // ---------------------------------------------------------------- the front
 
-struct Point {
+// The aims of a design as they are compared: the antennas matched, the
+// worst efficiency in steps of 0.0001 % and the highest voltage in steps of
+// 0.01 V (designs that differ by less are the same to a builder, and are
+// not all kept), the switch positions; and the design's place in the
+// enumeration, by which the first of equal designs is kept.
+struct Score {
     int antennas = 0;
-    double worstEff = kNaN, maxV = kNaN;
+    double worstEff = 0.0, maxV = 0.0;  // in those steps
     int positions = 0;
-    std::uint64_t order = 0;  // the enumeration's order: equal designs keep the first
+    std::uint64_t order = 0;
+};
+
+Score scoreFor(int antennas, double worstEff, double maxV, int positions, std::uint64_t order) {
+    return {antennas, std::round(worstEff * 1e4), std::round(maxV * 1e2), positions, order};
+}
+
+struct Point {
+    Score score;
+    double worstEff = kNaN, maxV = kNaN;  // as computed
     int choice = 0, main = 0, winding = 0;
     std::vector<int> taps;          // per row; -1 for a row of an antenna not matched
     std::vector<Outcome> outcomes;  // per row at its tap
-};
-
-// The objectives of a point, without its rows.
-struct Score {
-    int antennas;
-    double worstEff, maxV;
-    int positions;
-    std::uint64_t order;
 };
 
 bool sameObjectives(const Score& a, const Score& b) {
@@ -237,8 +243,8 @@ bool beats(const Score& a, const Score& b) {
     if (a.antennas != b.antennas) return a.antennas > b.antennas;
     return dominates(a, b) || (sameObjectives(a, b) && a.order < b.order);
 }
-Score scoreOf(const Point& p) {
-    return {p.antennas, p.worstEff, p.maxV, p.positions, p.order};
+const Score& scoreOf(const Point& p) {
+    return p.score;
 }
 
 // Best first: worst efficiency, then voltage, positions, order.
@@ -253,6 +259,7 @@ bool bestFirst(const Score& a, const Score& b) {
 
 struct Candidate {
     Score score;
+    double worstEff = 0.0, maxV = 0.0;
     int winding = 0;
     int slot = 0;  // its taps in Worker::candidateTaps
 };
@@ -454,7 +461,7 @@ class Search {
                     all = outcome(w, r, tap).ok;
             one = all;
         }
-        const Score bound{0, effUp, vDown, one ? 1 : 2, first};
+        const Score bound = scoreFor(0, effUp, vDown, one ? 1 : 2, first);
         const int best = shared_.bestAntennas.load();
         for (const Score& p : w.front)
             if (p.antennas == best && p.worstEff >= bound.worstEff && p.maxV <= bound.maxV &&
@@ -529,7 +536,10 @@ class Search {
                 }
             }
             Candidate c;
-            c.score = {matched, worst, maxV, positions, orderOf(choice, main, winding, kind)};
+            c.score =
+                scoreFor(matched, worst, maxV, positions, orderOf(choice, main, winding, kind));
+            c.worstEff = worst;
+            c.maxV = maxV;
             c.winding = winding;
             c.slot = slot;
             w.candidates.push_back(c);
@@ -729,11 +739,9 @@ class Search {
             std::erase_if(shared_.front,
                           [&c](const Point& p) { return beats(c.score, scoreOf(p)); });
             Point p;
-            p.antennas = c.score.antennas;
-            p.worstEff = c.score.worstEff;
-            p.maxV = c.score.maxV;
-            p.positions = c.score.positions;
-            p.order = c.score.order;
+            p.score = c.score;
+            p.worstEff = c.worstEff;
+            p.maxV = c.maxV;
             p.choice = choice;
             p.main = main;
             p.winding = c.winding;
@@ -852,10 +860,10 @@ SearchDesign interimDesign(const Setup& s, const Point& p) {
         row.figures.peakVolts = o.peakVolts;
     }
     summarise(s, d);
-    d.antennasMatched = p.antennas;
+    d.antennasMatched = p.score.antennas;
     d.worstEfficiencyPct = p.worstEff;
     d.maxPeakV = p.maxV;
-    d.switchPositions = p.positions;
+    d.switchPositions = p.score.positions;
     return d;
 }
 
@@ -1287,8 +1295,8 @@ SearchResult searchDesigns(const DesignDocument& doc, const SearchSpace& space,
     for (std::size_t i = 0; i < designs.size(); ++i) {
         const SearchDesign& d = designs[i];
         if (most == 0 || d.antennasMatched != most) continue;
-        scores.push_back({{d.antennasMatched, d.worstEfficiencyPct, d.maxPeakV, d.switchPositions,
-                           static_cast<std::uint64_t>(i)},
+        scores.push_back({scoreFor(d.antennasMatched, d.worstEfficiencyPct, d.maxPeakV,
+                                   d.switchPositions, static_cast<std::uint64_t>(i)),
                           i});
     }
     std::vector<std::pair<Score, std::size_t>> kept;

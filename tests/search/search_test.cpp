@@ -99,13 +99,42 @@ bool countsAsMatched(const RowFigures& f) {
 struct Reference {
     int antennas = 0;         // distinct antennas of the rows
     int antennasMatched = 0;  // the most any winding matches
+    // Over the designs matching that many: the best worst efficiency, the
+    // lowest highest capacitor voltage and the fewest switch positions.
     double bestWorstEfficiency = -1.0;
+    double lowestMaxPeakV = 1e300;
+    int fewestPositions = 1 << 30;
 };
+
+// The fewest of `matches` (per position, the rows it matches) that together
+// match every row of `rows`: every subset, smallest first.
+int fewestCovering(const std::vector<std::vector<bool>>& matches, const std::vector<int>& rows) {
+    const int n = static_cast<int>(matches.size());
+    for (int k = 1; k <= n; ++k) {
+        std::vector<int> pick(static_cast<std::size_t>(k));
+        for (int i = 0; i < k; ++i) pick[static_cast<std::size_t>(i)] = i;
+        for (;;) {
+            const bool covers = std::all_of(rows.begin(), rows.end(), [&](int r) {
+                return std::any_of(pick.begin(), pick.end(), [&](int p) {
+                    return matches[static_cast<std::size_t>(p)][static_cast<std::size_t>(r)];
+                });
+            });
+            if (covers) return k;
+            int i = k - 1;
+            while (i >= 0 && pick[static_cast<std::size_t>(i)] == n - k + i) --i;
+            if (i < 0) break;
+            ++pick[static_cast<std::size_t>(i)];
+            for (int j = i + 1; j < k; ++j)
+                pick[static_cast<std::size_t>(j)] = pick[static_cast<std::size_t>(j - 1)] + 1;
+        }
+    }
+    return 1 << 30;
+}
 
 // Every winding of the space x every switch position of every row, each row
 // by analyzeRow as the table analyses it. The rows' choices being
-// independent, the best of every combination of positions is, per winding,
-// each row at its own best position.
+// independent, the best efficiency of any combination of positions is, per
+// winding, each row at its own best position (and so for the voltage).
 Reference bruteForce(const DesignDocument& doc, const SearchSpace& space) {
     std::array<std::vector<double>, 5> values;
     for (std::size_t k = 0; k < 5; ++k) values[k] = rangeValues(space.coils[k]);
@@ -133,6 +162,7 @@ Reference bruteForce(const DesignDocument& doc, const SearchSpace& space) {
                      .first;
         return it->second;
     };
+    const std::size_t rowCount = doc.loads.size();
 
     std::array<std::size_t, 5> at{};
     for (;;) {
@@ -140,46 +170,60 @@ Reference bruteForce(const DesignDocument& doc, const SearchSpace& space) {
         for (std::size_t k = 0; k < 5; ++k) turns[k] = values[k][at[k]];
         for (const CapacitorChoice* caps : choices) {
             const TunerDesign winding = windingOf(doc.design, turns, caps);
-            // Each row's best efficiency over its positions; -1 where none matches.
-            std::vector<double> best(doc.loads.size(), -1.0);
-            for (std::size_t r = 0; r < doc.loads.size(); ++r) {
-                std::array<std::size_t, 5> tap{};
-                for (;;) {
-                    std::array<double, 5> inCircuit = turns;
-                    bool fits = true;
-                    for (std::size_t k = 0; k < 5; ++k)
-                        if (space.coils[k].tapped) {
-                            inCircuit[k] = values[k][tap[k]];
-                            fits = fits && inCircuit[k] <= turns[k];
-                        }
-                    if (fits) {
+            // Each row's best efficiency and lowest voltage over its
+            // positions (-1 where none matches), and the rows each position
+            // matches.
+            std::vector<double> best(rowCount, -1.0), lowestV(rowCount, 1e300);
+            std::vector<std::vector<bool>> matches;
+            std::array<std::size_t, 5> tap{};
+            for (;;) {
+                std::array<double, 5> inCircuit = turns;
+                bool fits = true;
+                for (std::size_t k = 0; k < 5; ++k)
+                    if (space.coils[k].tapped) {
+                        inCircuit[k] = values[k][tap[k]];
+                        fits = fits && inCircuit[k] <= turns[k];
+                    }
+                if (fits) {
+                    matches.emplace_back(rowCount, false);
+                    for (std::size_t r = 0; r < rowCount; ++r) {
                         const RowFigures f = figures(winding, static_cast<int>(r), inCircuit);
-                        if (countsAsMatched(f)) best[r] = std::max(best[r], f.efficiencyPct);
+                        if (!countsAsMatched(f)) continue;
+                        matches.back()[r] = true;
+                        best[r] = std::max(best[r], f.efficiencyPct);
+                        lowestV[r] = std::min(
+                            lowestV[r], std::max({f.peakVolts[0], f.peakVolts[1], f.peakVolts[2]}));
                     }
-                    std::size_t k = 0;
-                    for (; k < 5; ++k) {
-                        if (!space.coils[k].tapped) continue;
-                        if (++tap[k] < values[k].size()) break;
-                        tap[k] = 0;
-                    }
-                    if (k == 5) break;
                 }
+                std::size_t k = 0;
+                for (; k < 5; ++k) {
+                    if (!space.coils[k].tapped) continue;
+                    if (++tap[k] < values[k].size()) break;
+                    tap[k] = 0;
+                }
+                if (k == 5) break;
             }
             int matched = 0;
-            double worst = 1e300;
+            double worst = 1e300, maxV = 0.0;
+            std::vector<int> active;
             for (const auto& [name, rows] : antennas) {
                 const bool all =
                     std::all_of(rows.begin(), rows.end(), [&](int r) { return best[r] >= 0.0; });
                 if (!all) continue;
                 ++matched;
-                for (int r : rows) worst = std::min(worst, best[static_cast<std::size_t>(r)]);
+                for (int r : rows) {
+                    worst = std::min(worst, best[static_cast<std::size_t>(r)]);
+                    maxV = std::max(maxV, lowestV[static_cast<std::size_t>(r)]);
+                    active.push_back(r);
+                }
             }
-            if (matched > ref.antennasMatched) {
-                ref.antennasMatched = matched;
-                ref.bestWorstEfficiency = -1.0;
-            }
-            if (matched == ref.antennasMatched && matched > 0)
+            if (matched > ref.antennasMatched) ref = Reference{ref.antennas, matched};
+            if (matched == ref.antennasMatched && matched > 0) {
                 ref.bestWorstEfficiency = std::max(ref.bestWorstEfficiency, worst);
+                ref.lowestMaxPeakV = std::min(ref.lowestMaxPeakV, maxV);
+                ref.fewestPositions =
+                    std::min(ref.fewestPositions, fewestCovering(matches, active));
+            }
         }
         std::size_t k = 0;
         for (; k < 5; ++k) {
@@ -353,8 +397,18 @@ TEST_P(AgainstBruteForce, SameAntennasAndBestWorstEfficiency) {
     ASSERT_FALSE(got.designs.empty());
     EXPECT_EQ(got.designs.front().antennasMatched, ref.antennasMatched);
     // The table's setting and the decision's differ by what the table's
-    // search leaves below its SWR of 1.01: the efficiencies agree closely.
-    EXPECT_NEAR(got.designs.front().worstEfficiencyPct, ref.bestWorstEfficiency, 0.01);
+    // search leaves below its SWR of 1.01, and the front does not tell
+    // efficiencies 0.0001 % apart: they agree closely.
+    EXPECT_NEAR(got.designs.front().worstEfficiencyPct, ref.bestWorstEfficiency, 1e-3);
+    // The front reaches the lowest voltage and the fewest positions too.
+    double lowestV = 1e300;
+    int fewest = 1 << 30;
+    for (const SearchDesign& d : got.designs) {
+        lowestV = std::min(lowestV, d.maxPeakV);
+        fewest = std::min(fewest, d.switchPositions);
+    }
+    EXPECT_NEAR(lowestV, ref.lowestMaxPeakV, 0.02);
+    EXPECT_EQ(fewest, ref.fewestPositions);
     expectFront(got.designs);
     for (const SearchDesign& d : got.designs) expectDesignHolds(doc, space, d);
 
@@ -392,7 +446,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {CoilRange{3, 4, 1, false}, fixedAt(kDesign, 1), fixedAt(kDesign, 2),
                    CoilRange{1, 8, 1, true}, fixedAt(kDesign, 4)},
                   {{50, 1000, 25, 320}, {20, 500, 15, 250}},
-                  Ratings{1500.0, std::nullopt, std::nullopt},
+                  Ratings{300.0, std::nullopt, std::nullopt},
                   {0, 1, 2, 3}}),
     [](const auto& param) { return std::string(param.param.name); });
 
