@@ -394,8 +394,10 @@ class Search {
         if (possible < shared_.bestAntennas.load()) return;
         // The rows that ended a main winding most often first: they end a
         // hopeless one soonest.
-        std::stable_sort(w.rowOrder.begin(), w.rowOrder.end(), [&w](int a, int b) {
-            return w.hits[static_cast<std::size_t>(a)] > w.hits[static_cast<std::size_t>(b)];
+        std::sort(w.rowOrder.begin(), w.rowOrder.end(), [&w](int a, int b) {
+            const int ha = w.hits[static_cast<std::size_t>(a)];
+            const int hb = w.hits[static_cast<std::size_t>(b)];
+            return ha != hb ? ha > hb : a < b;
         });
         const std::uint64_t first = orderOf(choice, main, 0, 0);
         for (int r : w.rowOrder) {

@@ -20,8 +20,9 @@
 // Threads: searchDesigns runs on the calling thread and options.threads - 1
 // helpers (common/parallel.h); it returns when the search and the
 // verification are done or stopped. The callbacks are called on any of these
-// threads, one call at a time; they must not block for long and must not
-// call searchDesigns again.
+// threads, one call at a time; they must not throw, block for long or call
+// searchDesigns again. Apart from the designs it keeps, the search allocates
+// nothing per winding: each thread reuses its own state and tables.
 //
 // Cancellation: once `stop` is requested the workers finish the winding they
 // are on and searchDesigns returns SearchStatus::Cancelled without designs

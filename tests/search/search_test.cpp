@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -42,10 +43,15 @@ LoadSpec row(const std::string& antenna, double f, double r, double x) {
 // A few antennas of a station, each at two frequencies, one behind a line.
 std::vector<LoadSpec> stationRows() {
     std::vector<LoadSpec> rows = {
-        row("dipol 40 m", 7.05, 62, -25),      row("dipol 40 m", 7.2, 70, 35),
-        row("vertical 10 m", 28.3, 36, 5),     row("vertical 10 m", 29.0, 40, 30),
-        row("dublet 20 m", 14.05, 65, -20),    row("dublet 20 m", 14.3, 75, 25),
+        row("dipol 40 m", 7.05, 62, -25),
+        row("dipol 40 m", 7.2, 70, 35),
+        row("vertical 10 m", 28.3, 36, 5),
+        row("vertical 10 m", 29.0, 40, 30),
+        row("dublet 20 m", 14.05, 65, -20),
+        row("dublet 20 m", 14.3, 75, 25),
         row("end-fed 80 m", 3.55, 1800, -600),
+        // A short wire on 160 m that no tuner of these spaces matches.
+        row("scurt 160 m", 1.83, 4, -900),
     };
     const FeedLine ladder = lineOf(*cableNamed("450 ohm ladder line"), 20.0);
     rows[4].line = ladder;
@@ -104,22 +110,30 @@ struct Reference {
     double bestWorstEfficiency = -1.0;
     double lowestMaxPeakV = 1e300;
     int fewestPositions = 1 << 30;
+    double bestWorstEfficiencyAtFewest = -1.0;
 };
 
-// The fewest of `matches` (per position, the rows it matches) that together
-// match every row of `rows`: every subset, smallest first.
-int fewestCovering(const std::vector<std::vector<bool>>& matches, const std::vector<int>& rows) {
-    const int n = static_cast<int>(matches.size());
+// The fewest positions that together match every row of `rows`, and the
+// best worst efficiency among those as few (each row at the best of them):
+// every subset, smallest first. efficiency[p][r]: row r at position p, -1
+// where it does not match.
+std::pair<int, double> fewestCovering(const std::vector<std::vector<double>>& efficiency,
+                                      const std::vector<int>& rows) {
+    const int n = static_cast<int>(efficiency.size());
     for (int k = 1; k <= n; ++k) {
         std::vector<int> pick(static_cast<std::size_t>(k));
         for (int i = 0; i < k; ++i) pick[static_cast<std::size_t>(i)] = i;
+        double bestWorst = -1.0;
         for (;;) {
-            const bool covers = std::all_of(rows.begin(), rows.end(), [&](int r) {
-                return std::any_of(pick.begin(), pick.end(), [&](int p) {
-                    return matches[static_cast<std::size_t>(p)][static_cast<std::size_t>(r)];
-                });
-            });
-            if (covers) return k;
+            double worst = 1e300;
+            for (int r : rows) {
+                double e = -1.0;
+                for (int p : pick)
+                    e = std::max(
+                        e, efficiency[static_cast<std::size_t>(p)][static_cast<std::size_t>(r)]);
+                worst = std::min(worst, e);
+            }
+            bestWorst = std::max(bestWorst, worst);
             int i = k - 1;
             while (i >= 0 && pick[static_cast<std::size_t>(i)] == n - k + i) --i;
             if (i < 0) break;
@@ -127,8 +141,9 @@ int fewestCovering(const std::vector<std::vector<bool>>& matches, const std::vec
             for (int j = i + 1; j < k; ++j)
                 pick[static_cast<std::size_t>(j)] = pick[static_cast<std::size_t>(j - 1)] + 1;
         }
+        if (bestWorst >= 0.0) return {k, bestWorst};
     }
-    return 1 << 30;
+    return {1 << 30, -1.0};
 }
 
 // Every winding of the space x every switch position of every row, each row
@@ -174,7 +189,7 @@ Reference bruteForce(const DesignDocument& doc, const SearchSpace& space) {
             // positions (-1 where none matches), and the rows each position
             // matches.
             std::vector<double> best(rowCount, -1.0), lowestV(rowCount, 1e300);
-            std::vector<std::vector<bool>> matches;
+            std::vector<std::vector<double>> efficiency;
             std::array<std::size_t, 5> tap{};
             for (;;) {
                 std::array<double, 5> inCircuit = turns;
@@ -185,11 +200,11 @@ Reference bruteForce(const DesignDocument& doc, const SearchSpace& space) {
                         fits = fits && inCircuit[k] <= turns[k];
                     }
                 if (fits) {
-                    matches.emplace_back(rowCount, false);
+                    efficiency.emplace_back(rowCount, -1.0);
                     for (std::size_t r = 0; r < rowCount; ++r) {
                         const RowFigures f = figures(winding, static_cast<int>(r), inCircuit);
                         if (!countsAsMatched(f)) continue;
-                        matches.back()[r] = true;
+                        efficiency.back()[r] = f.efficiencyPct;
                         best[r] = std::max(best[r], f.efficiencyPct);
                         lowestV[r] = std::min(
                             lowestV[r], std::max({f.peakVolts[0], f.peakVolts[1], f.peakVolts[2]}));
@@ -221,8 +236,12 @@ Reference bruteForce(const DesignDocument& doc, const SearchSpace& space) {
             if (matched == ref.antennasMatched && matched > 0) {
                 ref.bestWorstEfficiency = std::max(ref.bestWorstEfficiency, worst);
                 ref.lowestMaxPeakV = std::min(ref.lowestMaxPeakV, maxV);
-                ref.fewestPositions =
-                    std::min(ref.fewestPositions, fewestCovering(matches, active));
+                const auto [fewest, worstAtFewest] = fewestCovering(efficiency, active);
+                if (fewest < ref.fewestPositions) ref.bestWorstEfficiencyAtFewest = -1.0;
+                ref.fewestPositions = std::min(ref.fewestPositions, fewest);
+                if (fewest == ref.fewestPositions)
+                    ref.bestWorstEfficiencyAtFewest =
+                        std::max(ref.bestWorstEfficiencyAtFewest, worstAtFewest);
             }
         }
         std::size_t k = 0;
@@ -373,6 +392,10 @@ struct BruteCase {
     std::vector<int> rows;  // of stationRows()
 };
 
+void PrintTo(const BruteCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class AgainstBruteForce : public ::testing::TestWithParam<BruteCase> {};
 
 TEST_P(AgainstBruteForce, SameAntennasAndBestWorstEfficiency) {
@@ -401,14 +424,20 @@ TEST_P(AgainstBruteForce, SameAntennasAndBestWorstEfficiency) {
     // efficiencies 0.0001 % apart: they agree closely.
     EXPECT_NEAR(got.designs.front().worstEfficiencyPct, ref.bestWorstEfficiency, 1e-3);
     // The front reaches the lowest voltage and the fewest positions too.
-    double lowestV = 1e300;
+    // The front reaches the lowest voltage and the fewest positions too, the
+    // latter with the best worst efficiency that so few allow.
+    double lowestV = 1e300, bestAtFewest = -1.0;
     int fewest = 1 << 30;
     for (const SearchDesign& d : got.designs) {
         lowestV = std::min(lowestV, d.maxPeakV);
+        if (d.switchPositions < fewest) bestAtFewest = -1.0;
         fewest = std::min(fewest, d.switchPositions);
+        if (d.switchPositions == fewest)
+            bestAtFewest = std::max(bestAtFewest, d.worstEfficiencyPct);
     }
     EXPECT_NEAR(lowestV, ref.lowestMaxPeakV, 0.02);
     EXPECT_EQ(fewest, ref.fewestPositions);
+    EXPECT_NEAR(bestAtFewest, ref.bestWorstEfficiencyAtFewest, 1e-3);
     expectFront(got.designs);
     for (const SearchDesign& d : got.designs) expectDesignHolds(doc, space, d);
 
@@ -435,13 +464,13 @@ INSTANTIATE_TEST_SUITE_P(
                    CoilRange{1, 6, 1, true}, fixedAt(kDesign, 4)},
                   {},
                   {},
-                  {0, 1, 2, 3, 6}},
+                  {0, 1, 2, 3, 6, 7}},
         BruteCase{"l3_and_link_tapped_half_turns",
                   {fixedAt(kDesign, 0), fixedAt(kDesign, 1), CoilRange{6, 8, 0.5, true},
                    CoilRange{2, 5, 0.5, true}, fixedAt(kDesign, 4)},
                   {},
                   {},
-                  {0, 1, 4, 5}},
+                  {0, 1, 4, 5, 7}},
         BruteCase{"capacitor_choices_and_a_rating",
                   {CoilRange{3, 4, 1, false}, fixedAt(kDesign, 1), fixedAt(kDesign, 2),
                    CoilRange{1, 8, 1, true}, fixedAt(kDesign, 4)},
@@ -551,6 +580,10 @@ struct BadCase {
     int coil;
     void (*change)(DesignDocument&, SearchSpace&, SearchOptions&);
 };
+
+void PrintTo(const BadCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SearchInputs : public ::testing::TestWithParam<BadCase> {};
 
