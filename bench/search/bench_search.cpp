@@ -1,7 +1,8 @@
 // The design search over its default space (L1, L2, L3 from 1 to 20 turns,
 // the link 1 to 12 and tapped per row: 8,000 main windings x 12 links) for a
-// station of five antennas in ten rows, on two threads; the counters give
-// what it found and how many match decisions it made.
+// station of five antennas in ten rows, on one and on two threads; the
+// counters give what it found and how many match decisions it made (of the
+// 960,000 that deciding every row of every winding would take).
 //
 //   bench_search --benchmark_filter=Station
 
@@ -66,6 +67,7 @@ void BM_StationDefaultSpace(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StationDefaultSpace)
+    ->Arg(1)
     ->Arg(2)
     ->ArgName("threads")
     ->Iterations(1)
