@@ -12,6 +12,7 @@
 #include <mutex>
 #include <numeric>
 #include <string_view>
+#include <utility>
 
 #include "common/fp.h"
 #include "match/decision.h"
@@ -54,6 +55,8 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Rows x tap settings held per worker.
 constexpr double kMaxRowTapSettings = 262144;
+// Whatever SearchOptions::maxDecisions says: the windings are counted in int.
+constexpr double kMostDecisions = 1e9;
 // The kinds of candidates per winding: best efficiency, lowest voltage, and
 // the fewest positions with either.
 constexpr int kCandidateKinds = 4;
@@ -1081,10 +1084,11 @@ std::optional<SearchMessage> checkSearch(const DesignDocument& doc, const Search
     }
     const double choices = std::max<double>(1.0, static_cast<double>(space.capacitors.size()));
     const double decisions = choices * mains * taps * rows;
-    if (!(decisions <= options.maxDecisions)) {
+    const double limit = std::min(options.maxDecisions, kMostDecisions);
+    if (!(decisions <= limit)) {
         SearchMessage m{SearchProblem::TooLarge};
         m.count = decisions;
-        m.limit = options.maxDecisions;
+        m.limit = limit;
         return m;
     }
     return std::nullopt;
@@ -1313,6 +1317,11 @@ SearchResult searchDesigns(const DesignDocument& doc, const SearchSpace& space,
     for (const auto& [score, i] : kept) result.designs.push_back(std::move(designs[i]));
     progress.finish();
     return result;
+}
+
+SearchResult searchDesigns(const DesignDocument& document, std::stop_token stop,
+                           const SearchOptions& options) {
+    return searchDesigns(document, defaultSearchSpace(document.design), std::move(stop), options);
 }
 
 DesignDocument documentFor(const DesignDocument& document, const SearchDesign& design) {

@@ -124,6 +124,9 @@ struct SearchRow {
     RowFigures figures;  // at the document's power, against its ratings
 };
 
+// A row of an antenna the design does not match adds no switch position: it
+// takes, of the positions the other rows use, the one that serves it best
+// (matched with the best efficiency, else the lowest SWR).
 struct SearchDesign {
     // The document's design with the winding's turns and lengths of L1 .. L5
     // (ties applied) and the chosen capacitor ranges.
@@ -178,7 +181,8 @@ struct SearchOptions {
     FrontCallback onFront{};
     // The least time between two calls of onFront.
     std::chrono::milliseconds frontInterval{250};
-    // The most match decisions a search may ask for (about 20 us each).
+    // The most match decisions a search may ask for (about 20 us each; at
+    // most 1e9 whatever is set here).
     double maxDecisions = 5e7;
 };
 
@@ -189,6 +193,9 @@ std::optional<SearchMessage> checkSearch(const DesignDocument& document, const S
 // The search over `space`. Never throws for any inputs.
 SearchResult searchDesigns(const DesignDocument& document, const SearchSpace& space,
                            std::stop_token stop = {}, const SearchOptions& options = {});
+// The search over defaultSearchSpace(document.design).
+SearchResult searchDesigns(const DesignDocument& document, std::stop_token stop = {},
+                           const SearchOptions& options = {});
 
 // The document with a design of the search in it: the winding and the
 // capacitor ranges in `design`, each row's `turns` set where its switch

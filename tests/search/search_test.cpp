@@ -676,10 +676,9 @@ DesignDocument twoRows() {
 
 TEST(SearchRun, StopsBeforeStartingAndSoonAfterARequest) {
     const DesignDocument doc = twoRows();
-    const SearchSpace space = defaultSearchSpace(doc.design);
     std::stop_source before;
     before.request_stop();
-    const SearchResult none = searchDesigns(doc, space, before.get_token());
+    const SearchResult none = searchDesigns(doc, before.get_token());  // the default space
     EXPECT_EQ(none.status, SearchStatus::Cancelled);
     EXPECT_TRUE(none.designs.empty());
     EXPECT_EQ(none.decisions, 0);
@@ -690,7 +689,7 @@ TEST(SearchRun, StopsBeforeStartingAndSoonAfterARequest) {
     options.progress = [&stop](double p) {
         if (p >= 0.05) stop.request_stop();
     };
-    const SearchResult stopped = searchDesigns(doc, space, stop.get_token(), options);
+    const SearchResult stopped = searchDesigns(doc, stop.get_token(), options);
     EXPECT_EQ(stopped.status, SearchStatus::Cancelled);
     EXPECT_TRUE(stopped.designs.empty());
     EXPECT_GT(stopped.decisions, 0);
