@@ -274,6 +274,17 @@ void expectDesignHolds(const DesignDocument& doc, const SearchSpace& space, cons
         }
     }
     EXPECT_EQ(w.coils[3].lengthMm, w.coils[2].lengthMm);
+    // The capacitors: the choice named, or the design's where none was offered.
+    CapacitorChoice caps{doc.design.c1MinPf, doc.design.c1MaxPf, doc.design.c2MinPf,
+                         doc.design.c2MaxPf};
+    if (space.capacitors.empty()) {
+        EXPECT_EQ(d.capacitorChoice, -1);
+    } else {
+        ASSERT_GE(d.capacitorChoice, 0);
+        ASSERT_LT(d.capacitorChoice, static_cast<int>(space.capacitors.size()));
+        caps = space.capacitors[static_cast<std::size_t>(d.capacitorChoice)];
+    }
+    EXPECT_EQ((CapacitorChoice{w.c1MinPf, w.c1MaxPf, w.c2MinPf, w.c2MaxPf}), caps);
 
     const DesignDocument written = documentFor(doc, d);
     EXPECT_EQ(written.design, w);
