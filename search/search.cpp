@@ -1007,6 +1007,204 @@ std::optional<SearchMessage> checkCoil(const TunerDesign& design, const CoilRang
     return std::nullopt;
 }
 
+// The values of each coil, the main windings and the tap settings, and the
+// capacitor choices.
+void setSpace(Setup& s, const SearchSpace& space) {
+    const DesignDocument& doc = s.doc;
+    for (std::size_t k = 0; k < 5; ++k) {
+        const CoilRange& r = space.coils[k];
+        s.values.push_back(fixedAtDesign(r, doc.design.coils[k]) ? std::vector<double>{r.from}
+                                                                 : valuesOf(r));
+        (r.tapped ? s.tapped : s.untapped).push_back(static_cast<int>(k));
+    }
+    for (int k : s.untapped)
+        s.mains *= static_cast<int>(s.values[static_cast<std::size_t>(k)].size());
+    for (int k : s.tapped) s.taps *= static_cast<int>(s.values[static_cast<std::size_t>(k)].size());
+    s.tapDigits.resize(static_cast<std::size_t>(s.taps));
+    for (int t = 0; t < s.taps; ++t) {
+        std::vector<int>& digits = s.tapDigits[static_cast<std::size_t>(t)];
+        digits.resize(s.tapped.size());
+        int rest = t;
+        for (int j = static_cast<int>(s.tapped.size()) - 1; j >= 0; --j) {
+            const int n = static_cast<int>(
+                s.values[static_cast<std::size_t>(s.tapped[static_cast<std::size_t>(j)])].size());
+            digits[static_cast<std::size_t>(j)] = rest % n;
+            rest /= n;
+        }
+    }
+    s.allowed.resize(static_cast<std::size_t>(s.taps));
+    for (int w = 0; w < s.taps; ++w)
+        for (int t = 0; t < s.taps; ++t) {
+            bool fits = true;
+            for (std::size_t j = 0; j < s.tapped.size(); ++j)
+                fits = fits && s.tapDigits[static_cast<std::size_t>(t)][j] <=
+                                   s.tapDigits[static_cast<std::size_t>(w)][j];
+            if (fits) s.allowed[static_cast<std::size_t>(w)].push_back(t);
+        }
+    s.designCapacitors = space.capacitors.empty();
+    if (s.designCapacitors)
+        s.capacitors = {
+            {doc.design.c1MinPf, doc.design.c1MaxPf, doc.design.c2MinPf, doc.design.c2MaxPf}};
+    else
+        s.capacitors = space.capacitors;
+    s.choices = static_cast<int>(s.capacitors.size());
+}
+
+// The rows: their antennas, and the load at the tuner from the table's own
+// analysis (a row it cannot analyse for any tuner is never matched). False
+// where no row can be analysed.
+bool setRows(Setup& s) {
+    const DesignDocument& doc = s.doc;
+    s.rows = static_cast<int>(doc.loads.size());
+    std::map<std::string, int> antennaIndex;
+    s.opsFor.assign(static_cast<std::size_t>(s.choices),
+                    std::vector<TunerDesign>(static_cast<std::size_t>(s.rows)));
+    bool anyUsable = false;
+    const auto probe = std::make_unique<TCircuitState>();
+    for (int r = 0; r < s.rows; ++r) {
+        LoadSpec load = doc.loads[static_cast<std::size_t>(r)];
+        const auto [it, added] =
+            antennaIndex.emplace(antennaOf(load), static_cast<int>(antennaIndex.size()));
+        if (added) s.rowsOfAntenna.emplace_back();
+        s.antennaOfRow.push_back(it->second);
+        s.rowsOfAntenna[static_cast<std::size_t>(it->second)].push_back(r);
+        load.turns.reset();
+        const RowAnalysis a = analyzeRow(doc.design, load);
+        bool usable =
+            a.error == RowError::None || a.error == RowError::NoSetting ||
+            (a.error == RowError::Analysis && a.failedStep != AnalysisStep::OperatingPoint);
+        for (int c = 0; c < s.choices; ++c) {
+            TunerDesign& op = s.opsFor[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+            const CapacitorChoice& cap = s.capacitors[static_cast<std::size_t>(c)];
+            op = doc.design;
+            op.c1MinPf = cap.c1MinPf;
+            op.c1MaxPf = cap.c1MaxPf;
+            op.c2MinPf = cap.c2MinPf;
+            op.c2MaxPf = cap.c2MaxPf;
+            op.frequencyMhz = load.frequencyMhz;
+            op.antennaR = a.atTuner.real();
+            op.antennaX = a.atTuner.imag();
+        }
+        if (usable) {
+            try {
+                loadOperatingPoint(*probe, s.opsFor[0][static_cast<std::size_t>(r)]);
+            } catch (const FloatError&) {
+                usable = false;
+            }
+        }
+        s.usable.push_back(usable);
+        if (usable && !anyUsable) {
+            anyUsable = true;
+            s.firstFrequency = load.frequencyMhz;
+        }
+    }
+    s.antennas = static_cast<int>(antennaIndex.size());
+    s.deadAtStart.assign(static_cast<std::size_t>(s.antennas), 0);
+    for (int r = 0; r < s.rows; ++r)
+        if (!s.usable[static_cast<std::size_t>(r)])
+            s.deadAtStart[static_cast<std::size_t>(s.antennaOfRow[static_cast<std::size_t>(r)])] =
+                1;
+    return anyUsable;
+}
+
+// Every row of every design of the front analysed by the table's own
+// analysis: the designs with those figures, those the table disagrees with
+// left out and counted, into result as the front again by those figures.
+// False where stopped.
+bool verifyFront(const Setup& s, const std::vector<Point>& front, int threads,
+                 const std::stop_token& stop, ProgressReport& progress, SearchResult& result) {
+    const DesignDocument& doc = s.doc;
+    Verification v;
+    struct Pending {
+        SearchDesign design;
+        std::vector<std::vector<int>> jobsOfRow;  // the positions tried per row
+        std::vector<std::vector<int>> tapsOfRow;
+    };
+    std::vector<Pending> pending;
+    for (const Point& p : front) {
+        Pending d{designHead(s, p), {}, {}};
+        const std::vector<int> used = usedTaps(p);
+        d.jobsOfRow.resize(static_cast<std::size_t>(s.rows));
+        d.tapsOfRow.resize(static_cast<std::size_t>(s.rows));
+        for (int r = 0; r < s.rows; ++r) {
+            const int tap = p.taps[static_cast<std::size_t>(r)];
+            auto& tried = d.tapsOfRow[static_cast<std::size_t>(r)];
+            if (tap >= 0)
+                tried.push_back(tap);
+            else
+                tried = used;
+            for (int t : tried) {
+                SearchRow row;
+                setTurns(s, p, row, t);
+                d.jobsOfRow[static_cast<std::size_t>(r)].push_back(
+                    v.jobFor(doc, d.design.winding, r, row));
+            }
+        }
+        pending.push_back(std::move(d));
+    }
+    const bool verified = parallelChunks(static_cast<int>(v.jobs.size()), 1, threads, stop,
+                                         progress, [&v](int begin, int end, int) {
+                                             for (int j = begin; j < end; ++j) {
+                                                 Job& job = v.jobs[static_cast<std::size_t>(j)];
+                                                 job.analysis = analyzeRow(job.winding, job.load);
+                                             }
+                                         });
+    if (!verified) return false;
+
+    std::vector<SearchDesign> designs;
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        const Point& p = front[i];
+        SearchDesign& d = pending[i].design;
+        bool disagrees = false;
+        for (int r = 0; r < s.rows; ++r) {
+            SearchRow& row = d.rows[static_cast<std::size_t>(r)];
+            const auto& tried = pending[i].tapsOfRow[static_cast<std::size_t>(r)];
+            const auto& jobs = pending[i].jobsOfRow[static_cast<std::size_t>(r)];
+            for (std::size_t k = 0; k < tried.size(); ++k) {
+                SearchRow candidate;
+                setTurns(s, p, candidate, tried[k]);
+                candidate.figures = figuresAt(v.jobs[static_cast<std::size_t>(jobs[k])].analysis,
+                                              doc.powerW, doc.ratings, doc.swrTarget);
+                candidate.matched = counted(candidate.figures);
+                if (k == 0 || betterRow(candidate, row)) row = candidate;
+            }
+            if (p.taps[static_cast<std::size_t>(r)] >= 0 &&
+                p.outcomes[static_cast<std::size_t>(r)].ok && !row.matched)
+                disagrees = true;
+        }
+        if (disagrees) {
+            ++result.disagreements;
+            continue;
+        }
+        summarise(s, d);
+        d.verified = true;
+        designs.push_back(std::move(d));
+    }
+
+    // The front again, by the table's figures.
+    int most = 0;
+    for (const SearchDesign& d : designs) most = std::max(most, d.antennasMatched);
+    std::vector<std::pair<Score, std::size_t>> scores;
+    for (std::size_t i = 0; i < designs.size(); ++i) {
+        const SearchDesign& d = designs[i];
+        if (most == 0 || d.antennasMatched != most) continue;
+        scores.push_back({scoreFor(d.antennasMatched, d.worstEfficiencyPct, d.maxPeakV,
+                                   d.switchPositions, static_cast<std::uint64_t>(i)),
+                          i});
+    }
+    std::vector<std::pair<Score, std::size_t>> kept;
+    for (const auto& [score, i] : scores) {
+        bool beaten = false;
+        for (const auto& [other, j] : scores)
+            if (j != i && beats(other, score)) beaten = true;
+        if (!beaten) kept.push_back({score, i});
+    }
+    std::sort(kept.begin(), kept.end(),
+              [](const auto& a, const auto& b) { return bestFirst(a.first, b.first); });
+    for (const auto& [score, i] : kept) result.designs.push_back(std::move(designs[i]));
+    return true;
+}
+
 }  // namespace
 
 SearchSpace defaultSearchSpace(const TunerDesign& design) {
@@ -1104,95 +1302,8 @@ SearchResult searchDesigns(const DesignDocument& doc, const SearchSpace& space,
     }
 
     Setup s(doc);
-    for (std::size_t k = 0; k < 5; ++k) {
-        const CoilRange& r = space.coils[k];
-        s.values.push_back(fixedAtDesign(r, doc.design.coils[k]) ? std::vector<double>{r.from}
-                                                                 : valuesOf(r));
-        (r.tapped ? s.tapped : s.untapped).push_back(static_cast<int>(k));
-    }
-    for (int k : s.untapped)
-        s.mains *= static_cast<int>(s.values[static_cast<std::size_t>(k)].size());
-    for (int k : s.tapped) s.taps *= static_cast<int>(s.values[static_cast<std::size_t>(k)].size());
-    s.tapDigits.resize(static_cast<std::size_t>(s.taps));
-    for (int t = 0; t < s.taps; ++t) {
-        std::vector<int>& digits = s.tapDigits[static_cast<std::size_t>(t)];
-        digits.resize(s.tapped.size());
-        int rest = t;
-        for (int j = static_cast<int>(s.tapped.size()) - 1; j >= 0; --j) {
-            const int n = static_cast<int>(
-                s.values[static_cast<std::size_t>(s.tapped[static_cast<std::size_t>(j)])].size());
-            digits[static_cast<std::size_t>(j)] = rest % n;
-            rest /= n;
-        }
-    }
-    s.allowed.resize(static_cast<std::size_t>(s.taps));
-    for (int w = 0; w < s.taps; ++w)
-        for (int t = 0; t < s.taps; ++t) {
-            bool fits = true;
-            for (std::size_t j = 0; j < s.tapped.size(); ++j)
-                fits = fits && s.tapDigits[static_cast<std::size_t>(t)][j] <=
-                                   s.tapDigits[static_cast<std::size_t>(w)][j];
-            if (fits) s.allowed[static_cast<std::size_t>(w)].push_back(t);
-        }
-    s.designCapacitors = space.capacitors.empty();
-    if (s.designCapacitors)
-        s.capacitors = {
-            {doc.design.c1MinPf, doc.design.c1MaxPf, doc.design.c2MinPf, doc.design.c2MaxPf}};
-    else
-        s.capacitors = space.capacitors;
-    s.choices = static_cast<int>(s.capacitors.size());
-
-    // The rows: their antennas, and the load at the tuner from the table's
-    // own analysis (a row it cannot analyse for any tuner is never matched).
-    s.rows = static_cast<int>(doc.loads.size());
-    std::map<std::string, int> antennaIndex;
-    s.opsFor.assign(static_cast<std::size_t>(s.choices),
-                    std::vector<TunerDesign>(static_cast<std::size_t>(s.rows)));
-    bool anyUsable = false;
-    const auto probe = std::make_unique<TCircuitState>();
-    for (int r = 0; r < s.rows; ++r) {
-        LoadSpec load = doc.loads[static_cast<std::size_t>(r)];
-        const auto [it, added] =
-            antennaIndex.emplace(antennaOf(load), static_cast<int>(antennaIndex.size()));
-        if (added) s.rowsOfAntenna.emplace_back();
-        s.antennaOfRow.push_back(it->second);
-        s.rowsOfAntenna[static_cast<std::size_t>(it->second)].push_back(r);
-        load.turns.reset();
-        const RowAnalysis a = analyzeRow(doc.design, load);
-        bool usable =
-            a.error == RowError::None || a.error == RowError::NoSetting ||
-            (a.error == RowError::Analysis && a.failedStep != AnalysisStep::OperatingPoint);
-        for (int c = 0; c < s.choices; ++c) {
-            TunerDesign& op = s.opsFor[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
-            const CapacitorChoice& cap = s.capacitors[static_cast<std::size_t>(c)];
-            op = doc.design;
-            op.c1MinPf = cap.c1MinPf;
-            op.c1MaxPf = cap.c1MaxPf;
-            op.c2MinPf = cap.c2MinPf;
-            op.c2MaxPf = cap.c2MaxPf;
-            op.frequencyMhz = load.frequencyMhz;
-            op.antennaR = a.atTuner.real();
-            op.antennaX = a.atTuner.imag();
-        }
-        if (usable) {
-            try {
-                loadOperatingPoint(*probe, s.opsFor[0][static_cast<std::size_t>(r)]);
-            } catch (const FloatError&) {
-                usable = false;
-            }
-        }
-        s.usable.push_back(usable);
-        if (usable && !anyUsable) {
-            anyUsable = true;
-            s.firstFrequency = load.frequencyMhz;
-        }
-    }
-    s.antennas = static_cast<int>(antennaIndex.size());
-    s.deadAtStart.assign(static_cast<std::size_t>(s.antennas), 0);
-    for (int r = 0; r < s.rows; ++r)
-        if (!s.usable[static_cast<std::size_t>(r)])
-            s.deadAtStart[static_cast<std::size_t>(s.antennaOfRow[static_cast<std::size_t>(r)])] =
-                1;
+    setSpace(s, space);
+    const bool anyUsable = setRows(s);
     result.antennas = s.antennas;
     result.windings = static_cast<double>(s.choices) * s.mains * s.taps;
 
@@ -1223,98 +1334,11 @@ SearchResult searchDesigns(const DesignDocument& doc, const SearchSpace& space,
 
     // Every row of every design of the front by the table's analysis.
     progress.phase(kEnumerationShare, 1.0);
-    const std::vector<Point> front = sortedFront(std::move(shared.front));
-    Verification v;
-    struct Pending {
-        SearchDesign design;
-        std::vector<std::vector<int>> jobsOfRow;  // the positions tried per row
-        std::vector<std::vector<int>> tapsOfRow;
-    };
-    std::vector<Pending> pending;
-    for (const Point& p : front) {
-        Pending d{designHead(s, p), {}, {}};
-        const std::vector<int> used = usedTaps(p);
-        d.jobsOfRow.resize(static_cast<std::size_t>(s.rows));
-        d.tapsOfRow.resize(static_cast<std::size_t>(s.rows));
-        for (int r = 0; r < s.rows; ++r) {
-            const int tap = p.taps[static_cast<std::size_t>(r)];
-            auto& tried = d.tapsOfRow[static_cast<std::size_t>(r)];
-            if (tap >= 0)
-                tried.push_back(tap);
-            else
-                tried = used;
-            for (int t : tried) {
-                SearchRow row;
-                setTurns(s, p, row, t);
-                d.jobsOfRow[static_cast<std::size_t>(r)].push_back(
-                    v.jobFor(doc, d.design.winding, r, row));
-            }
-        }
-        pending.push_back(std::move(d));
-    }
-    const bool verified = parallelChunks(static_cast<int>(v.jobs.size()), 1, threads, stop,
-                                         progress, [&v](int begin, int end, int) {
-                                             for (int j = begin; j < end; ++j) {
-                                                 Job& job = v.jobs[static_cast<std::size_t>(j)];
-                                                 job.analysis = analyzeRow(job.winding, job.load);
-                                             }
-                                         });
-    if (!verified) {
+    if (!verifyFront(s, sortedFront(std::move(shared.front)), threads, stop, progress, result)) {
         result.status = SearchStatus::Cancelled;
+        result.designs.clear();
         return result;
     }
-
-    std::vector<SearchDesign> designs;
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        const Point& p = front[i];
-        SearchDesign& d = pending[i].design;
-        bool disagrees = false;
-        for (int r = 0; r < s.rows; ++r) {
-            SearchRow& row = d.rows[static_cast<std::size_t>(r)];
-            const auto& tried = pending[i].tapsOfRow[static_cast<std::size_t>(r)];
-            const auto& jobs = pending[i].jobsOfRow[static_cast<std::size_t>(r)];
-            for (std::size_t k = 0; k < tried.size(); ++k) {
-                SearchRow candidate;
-                setTurns(s, p, candidate, tried[k]);
-                candidate.figures = figuresAt(v.jobs[static_cast<std::size_t>(jobs[k])].analysis,
-                                              doc.powerW, doc.ratings, doc.swrTarget);
-                candidate.matched = counted(candidate.figures);
-                if (k == 0 || betterRow(candidate, row)) row = candidate;
-            }
-            if (p.taps[static_cast<std::size_t>(r)] >= 0 &&
-                p.outcomes[static_cast<std::size_t>(r)].ok && !row.matched)
-                disagrees = true;
-        }
-        if (disagrees) {
-            ++result.disagreements;
-            continue;
-        }
-        summarise(s, d);
-        d.verified = true;
-        designs.push_back(std::move(d));
-    }
-
-    // The front again, by the table's figures.
-    int most = 0;
-    for (const SearchDesign& d : designs) most = std::max(most, d.antennasMatched);
-    std::vector<std::pair<Score, std::size_t>> scores;
-    for (std::size_t i = 0; i < designs.size(); ++i) {
-        const SearchDesign& d = designs[i];
-        if (most == 0 || d.antennasMatched != most) continue;
-        scores.push_back({scoreFor(d.antennasMatched, d.worstEfficiencyPct, d.maxPeakV,
-                                   d.switchPositions, static_cast<std::uint64_t>(i)),
-                          i});
-    }
-    std::vector<std::pair<Score, std::size_t>> kept;
-    for (const auto& [score, i] : scores) {
-        bool beaten = false;
-        for (const auto& [other, j] : scores)
-            if (j != i && beats(other, score)) beaten = true;
-        if (!beaten) kept.push_back({score, i});
-    }
-    std::sort(kept.begin(), kept.end(),
-              [](const auto& a, const auto& b) { return bestFirst(a.first, b.first); });
-    for (const auto& [score, i] : kept) result.designs.push_back(std::move(designs[i]));
     progress.finish();
     return result;
 }
