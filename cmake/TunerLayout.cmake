@@ -12,7 +12,8 @@
 #   common, entry, coils, network, sweep, match <- model
 #   common, entry, model <- design (the design file)
 #   common, entry, coils, network, sweep, match, model <- coverage <- loads
-#   all of them but design, coverage and loads <- run
+#   common, entry, coils, network, sweep, match, model, coverage, loads <- search (the design search)
+#   all of them but design, coverage, loads and search <- run
 #   all of them <- app (the Qt window)
 
 set(uses_common "")
@@ -27,9 +28,10 @@ set(uses_model common entry coils network sweep match)
 set(uses_design common entry model)
 set(uses_coverage common entry coils network sweep match model)
 set(uses_loads common entry coils network sweep match model coverage)
+set(uses_search common entry coils network sweep match model coverage loads)
 set(uses_run common entry coils network sweep plot match report model)
-set(uses_app common entry coils network sweep plot match report model design coverage loads run)
-set(tuner_folders common entry coils network sweep plot match report model design coverage loads run app)
+set(uses_app common entry coils network sweep plot match report model design coverage loads search run)
+set(tuner_folders common entry coils network sweep plot match report model design coverage loads search run app)
 
 # Headers that only their own folder (and its tests) includes.
 set(tuner_private_headers network/mesh_kernels.h design/save_calls.h)
