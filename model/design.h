@@ -78,6 +78,37 @@ inline constexpr double kDefaultSwrTarget = 1.5;
 inline constexpr double kMinSwrTarget = 1.01;
 inline constexpr double kMaxSwrTarget = 3.0;
 
+// The turns one coil may have: from, from + step, ... up to `to`, whole or
+// half turns. A coil keeps the design's pitch: its length is the design's
+// length x turns / design's turns (the design's own turns keep the design's
+// length exactly); the link L4 takes L3's length (applyTies). A tapped coil
+// may be set by the band switch, per row, to any value of its range up to
+// the winding's turns; the turns out of circuit are ignored, as in
+// designForRow.
+struct CoilRange {
+    double from = 1.0, to = 1.0;
+    double step = 1.0;  // 1 or 0.5
+    bool tapped = false;
+
+    friend bool operator==(const CoilRange&, const CoilRange&) = default;
+};
+
+// Capacitor ranges the builder can get, in pF as the design holds them
+// (either bound may be the larger); C2 = C3.
+struct CapacitorChoice {
+    double c1MinPf = 0.0, c1MaxPf = 0.0;
+    double c2MinPf = 0.0, c2MaxPf = 0.0;
+
+    friend bool operator==(const CapacitorChoice&, const CapacitorChoice&) = default;
+};
+
+struct SearchSpace {
+    std::array<CoilRange, 5> coils{};           // L1 .. L5
+    std::vector<CapacitorChoice> capacitors{};  // empty: the design's ranges alone
+
+    friend bool operator==(const SearchSpace&, const SearchSpace&) = default;
+};
+
 // What a design file holds: the tuner, the power into it, the loads of the
 // workbench, the ratings of the parts and the SWR that counts as matched.
 struct DesignDocument {
@@ -86,6 +117,8 @@ struct DesignDocument {
     std::vector<LoadSpec> loads;
     Ratings ratings;
     double swrTarget = kDefaultSwrTarget;
+    // What the design search may change; none: its default space.
+    std::optional<SearchSpace> search{};
 
     friend bool operator==(const DesignDocument&, const DesignDocument&) = default;
 };

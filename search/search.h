@@ -46,34 +46,8 @@
 
 namespace tuner {
 
-// The turns one coil may have: from, from + step, ... up to `to`, whole or
-// half turns. A coil keeps the design's pitch: its length is the design's
-// length x turns / design's turns (the design's own turns keep the design's
-// length exactly); the link L4 takes L3's length (applyTies). A tapped coil
-// may be set by the band switch, per row, to any value of its range up to
-// the winding's turns; the turns out of circuit are ignored, as in
-// designForRow.
-struct CoilRange {
-    double from = 1.0, to = 1.0;
-    double step = 1.0;  // 1 or 0.5
-    bool tapped = false;
-
-    friend bool operator==(const CoilRange&, const CoilRange&) = default;
-};
-
-// Capacitor ranges the builder can get, in pF as the design holds them
-// (either bound may be the larger); C2 = C3.
-struct CapacitorChoice {
-    double c1MinPf = 0.0, c1MaxPf = 0.0;
-    double c2MinPf = 0.0, c2MaxPf = 0.0;
-
-    friend bool operator==(const CapacitorChoice&, const CapacitorChoice&) = default;
-};
-
-struct SearchSpace {
-    std::array<CoilRange, 5> coils{};           // L1 .. L5
-    std::vector<CapacitorChoice> capacitors{};  // empty: the design's ranges alone
-};
+// CoilRange, CapacitorChoice and SearchSpace are part of the design
+// document (model/design.h), which keeps the search a builder set up.
 
 // L1, L2, L3 from 1 to 20 turns, the link L4 from 1 to 12 and tapped per
 // row, L5 fixed at the design's turns; the design's capacitors.
