@@ -94,6 +94,9 @@ QString DesignMessages::text(const DesignMessage& m) {
         case DesignExpected::Positive:
             expected = tr("un numar mai mare decat 0");
             break;
+        case DesignExpected::Boolean:
+            expected = tr("true sau false");
+            break;
         case DesignExpected::Range:
             expected =
                 m.range.lowIncluded

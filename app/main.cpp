@@ -9,6 +9,8 @@
 //                         the design's loads analysed, as CSV; no window
 //   tuner --coverage FILE [--frequency MHz] [--swr-target SWR]
 //                         the loads the design can match, as CSV; no window
+//   tuner --optimize FILE [--write OUT.tuner] [--swr-target SWR]
+//                         the designs the search finds, as CSV; no window
 //
 // The command line is read before any window exists, with a core
 // application that needs no display. Options that only print are run there
@@ -35,6 +37,8 @@
 #include <system_error>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/design_messages.h"
 #include "app/form1.h"
 #include "app/translations.h"
@@ -42,6 +46,8 @@
 #include "design/design_file.h"
 #include "loads/table.h"
 #include "model/limits.h"
+#include "search/search.h"
+#include "search/search_csv.h"
 
 namespace {
 
@@ -180,6 +186,92 @@ bool withSwrTarget(const QCommandLineParser& parser, tuner::DesignDocument& docu
     return true;
 }
 
+// Why the design search refuses its inputs, in the help's language.
+QString searchRefusal(const tuner::SearchMessage& m) {
+    using tuner::SearchProblem;
+    const QString coil = QStringLiteral("L%1").arg(m.coil);
+    switch (m.problem) {
+        case SearchProblem::NoRows:
+            return QCoreApplication::translate("main",
+                                               "nu exista sarcini pentru care sa proiectez");
+        case SearchProblem::CoilRange:
+            return QCoreApplication::translate(
+                       "main",
+                       "%1: spirele merg de la un numar la altul nu mai mic, in spire "
+                       "intregi sau jumatati")
+                .arg(coil);
+        case SearchProblem::CoilStep:
+            return QCoreApplication::translate("main", "%1: pasul este 1 sau 0.5 spire").arg(coil);
+        case SearchProblem::CoilTurns:
+            return QCoreApplication::translate("main", "%1: cel putin 0.5 spire").arg(coil);
+        case SearchProblem::NoPitch:
+            return QCoreApplication::translate(
+                       "main", "%1: proiectul nu are spire si lungime din care sa iasa pasul")
+                .arg(coil);
+        case SearchProblem::TooManyTaps:
+            return QCoreApplication::translate(
+                       "main", "bobinele cu prize dau %1 pozitii pe rand; se cauta cel mult %2")
+                .arg(number(m.count), number(m.limit));
+        case SearchProblem::TooLarge:
+            return QCoreApplication::translate("main",
+                                               "cautarea ar cere %1 decizii; se fac cel mult %2")
+                .arg(number(m.count), number(m.limit));
+        case SearchProblem::CapacitorRange:
+            return QCoreApplication::translate(
+                       "main", "alegerea de condensatoare %1: fiecare capat peste zero")
+                .arg(m.capacitor + 1);
+    }
+    return {};
+}
+
+// tuner --optimize: the designs found, as CSV; with --write, the first as a
+// design file. Progress on standard error where it is a terminal.
+int optimize(const QCommandLineParser& parser, std::ostream& out) {
+    const QString file = parser.value(QStringLiteral("optimize"));
+    auto document = readDesignFor(file);
+    if (!document || !withSwrTarget(parser, *document)) return kExitBadArguments;
+    // The design as the window holds it after opening the same file.
+    document->design = tuner::asEntriesShow(document->design);
+    document->loads = tuner::loadsOrDefault(*document);
+    const tuner::SearchSpace space =
+        document->search.value_or(tuner::defaultSearchSpace(document->design));
+    if (const auto refused = tuner::checkSearch(*document, space)) {
+        print(stderr, QStringLiteral("tuner: %1: %2\n").arg(file, searchRefusal(*refused)));
+        return kExitBadArguments;
+    }
+    tuner::SearchOptions options;
+    if (isatty(fileno(stderr)) != 0)
+        options.progress = [](double fraction) {
+            std::fprintf(stderr, "\rtuner: --optimize: %3d %%", static_cast<int>(fraction * 100));
+            if (fraction >= 1.0) std::fputc('\n', stderr);
+        };
+    const tuner::SearchResult result = tuner::searchDesigns(*document, space, {}, options);
+    if (result.status != tuner::SearchStatus::Done) {
+        print(stderr, QStringLiteral("tuner: %1: %2\n")
+                          .arg(file, result.message ? searchRefusal(*result.message)
+                                                    : QStringLiteral("?")));
+        return kExitBadArguments;
+    }
+    out << tuner::searchCsvText(result);
+    out.flush();
+    if (!parser.isSet(QStringLiteral("write"))) return 0;
+    const QString target = parser.value(QStringLiteral("write"));
+    if (result.designs.empty()) {
+        print(stderr, QCoreApplication::translate(
+                          "main",
+                          "tuner: %1: niciun proiect de scris in %2: nicio antena nu "
+                          "poate fi adaptata\n")
+                          .arg(file, target));
+        return kExitBadArguments;
+    }
+    const tuner::DesignDocument best = tuner::documentFor(*document, result.designs.front());
+    if (const auto failure = tuner::saveDesignFile(QFile::encodeName(target).toStdString(), best)) {
+        print(stderr, QStringLiteral("tuner: %1\n").arg(tuner::DesignMessages::text(*failure)));
+        return kExitBadArguments;
+    }
+    return 0;
+}
+
 // How the help names a design file.
 QString designFileName() {
     return QCoreApplication::translate("main", "FISIER.tuner");
@@ -223,6 +315,16 @@ std::vector<PrintingOption> printingOptions() {
              print(stderr, coverageRefusal(file, outcome));
              return kExitBadArguments;
          }});
+    options.push_back(
+        {QCommandLineOption(
+             QStringLiteral("optimize"),
+             QCoreApplication::translate(
+                 "main",
+                 "Cauta infasurarea si prizele comutatorului de benzi care adapteaza "
+                 "cele mai multe antene ale proiectului; tipareste proiectele (CSV) si "
+                 "iese."),
+             designFileName()),
+         optimize});
     return options;
 }
 
@@ -236,13 +338,22 @@ QCommandLineOption frequencyOption() {
         QStringLiteral("MHz"));
 }
 
+QCommandLineOption writeOption() {
+    return QCommandLineOption(
+        QStringLiteral("write"),
+        QCoreApplication::translate("main",
+                                    "Cu --optimize: scrie primul proiect gasit in acest fisier."),
+        QStringLiteral("OUT.tuner"));
+}
+
 QCommandLineOption swrTargetOption() {
     return QCommandLineOption(
         QStringLiteral("swr-target"),
-        QCoreApplication::translate("main",
-                                    "Cu --table sau --coverage: SWR-ul pana la care o sarcina "
-                                    "conteaza adaptata, de la 1.01 la 3 (implicit cel al "
-                                    "proiectului, altfel 1.5)."),
+        QCoreApplication::translate(
+            "main",
+            "Cu --table, --coverage sau --optimize: SWR-ul pana la care o sarcina "
+            "conteaza adaptata, de la 1.01 la 3 (implicit cel al "
+            "proiectului, altfel 1.5)."),
         QStringLiteral("SWR"));
 }
 
@@ -280,6 +391,8 @@ Start readCommandLine(int argc, char** argv) {
     parser.addOption(frequency);
     const QCommandLineOption swrTarget = swrTargetOption();
     parser.addOption(swrTarget);
+    const QCommandLineOption write = writeOption();
+    parser.addOption(write);
     parser.addPositionalArgument(
         designFileName(), QCoreApplication::translate("main", "Proiectul deschis in fereastra."),
         QStringLiteral("[%1]").arg(designFileName()));
@@ -301,6 +414,7 @@ Start readCommandLine(int argc, char** argv) {
     for (const PrintingOption& p : printing) valued.append(p.option);
     valued.append(frequency);
     valued.append(swrTarget);
+    valued.append(write);
     for (const QCommandLineOption& o : valued)
         if (parser.values(o).size() > 1) {
             print(stderr, QCoreApplication::translate("main", "tuner: --%1 se da o singura data\n")
@@ -327,7 +441,15 @@ Start readCommandLine(int argc, char** argv) {
     }
     if (parser.isSet(swrTarget) && !chosen) {
         print(stderr, QCoreApplication::translate(
-                          "main", "tuner: --swr-target merge doar cu --table sau --coverage\n"));
+                          "main",
+                          "tuner: --swr-target merge doar cu --table, --coverage sau "
+                          "--optimize\n"));
+        return {kExitBadArguments, {}};
+    }
+    if (parser.isSet(write) &&
+        (!chosen || chosen->option.names().front() != QStringLiteral("optimize"))) {
+        print(stderr,
+              QCoreApplication::translate("main", "tuner: --write merge doar cu --optimize\n"));
         return {kExitBadArguments, {}};
     }
     if (chosen) {

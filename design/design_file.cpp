@@ -379,6 +379,54 @@ class Reader {
         return r;
     }
 
+    // What the design search may change: five coil ranges and optional
+    // capacitor choices.
+    SearchSpace search(const Json& value) const {
+        const std::string key = "search";
+        const Json& o = object(value, key);
+        SearchSpace space;
+        const Json& coils = need(o, "coils", key);
+        const std::string coilsKey = member(key, "coils");
+        if (!coils.is_array()) fail(DesignProblem::WrongType, coilsKey, DesignExpected::Array);
+        if (coils.size() != 5)
+            fail(DesignProblem::WrongLength, coilsKey, DesignExpected::Array, 5,
+                 static_cast<long long>(std::min<std::size_t>(coils.size(), 1000000)));
+        for (std::size_t k = 0; k < 5; ++k) {
+            const std::string coilKey = indexed(coilsKey, k);
+            const Json& c = object(coils[k], coilKey);
+            CoilRange& r = space.coils[k];
+            r.from = number(need(c, "from", coilKey), member(coilKey, "from"), kTurnsRange);
+            r.to =
+                number(need(c, "to", coilKey), member(coilKey, "to"), {r.from, kTurnsRange.high});
+            r.step = number(need(c, "step", coilKey), member(coilKey, "step"), {0.5, 1.0});
+            if (r.step != 0.5 && r.step != 1.0) outOfRange(member(coilKey, "step"), {0.5, 1.0});
+            if (const Json* t = find(c, "tapped", coilKey, false)) {
+                if (!t->is_boolean())
+                    fail(DesignProblem::WrongType, member(coilKey, "tapped"),
+                         DesignExpected::Boolean);
+                r.tapped = t->get<bool>();
+            }
+        }
+        if (const Json* caps = find(o, "capacitors", key, false)) {
+            const std::string capsKey = member(key, "capacitors");
+            if (!caps->is_array()) fail(DesignProblem::WrongType, capsKey, DesignExpected::Array);
+            if (caps->size() > kMaxCapacitorChoices)
+                fail(DesignProblem::WrongLength, capsKey, DesignExpected::Array,
+                     static_cast<long long>(kMaxCapacitorChoices),
+                     static_cast<long long>(std::min<std::size_t>(caps->size(), 1000000)));
+            for (std::size_t k = 0; k < caps->size(); ++k) {
+                const std::string capKey = indexed(capsKey, k);
+                const Json& c = object((*caps)[k], capKey);
+                const auto c1 = numbers<2>(need(c, "c1_pf", capKey), member(capKey, "c1_pf"),
+                                           kCapacitancePfRange);
+                const auto c2 = numbers<2>(need(c, "c2_pf", capKey), member(capKey, "c2_pf"),
+                                           kCapacitancePfRange);
+                space.capacitors.push_back({c1[0], c1[1], c2[0], c2[1]});
+            }
+        }
+        return space;
+    }
+
     DesignDocument document(const Json& root) const {
         if (!root.is_object()) fail(DesignProblem::NotAnObject, "");
         version(root);
@@ -390,6 +438,7 @@ class Reader {
             doc.ratings = this->ratings(*ratings);
         if (const Json* swr = find(root, "swr_target", "", false))
             doc.swrTarget = number(*swr, "swr_target", kSwrTargetRange);
+        if (const Json* s = find(root, "search", "", false)) doc.search = search(*s);
         if (const Json* loads = find(root, "loads", "", false)) {
             if (!loads->is_array()) fail(DesignProblem::WrongType, "loads", DesignExpected::Array);
             if (loads->size() > kMaxLoads)
@@ -445,6 +494,36 @@ class Writer {
     std::string out_;
 };
 
+void writeSearch(Writer& w, const SearchSpace& space) {
+    w.raw(",\n  \"search\": {\"coils\": [");
+    for (std::size_t k = 0; k < space.coils.size(); ++k) {
+        const CoilRange& r = space.coils[k];
+        const std::string key = indexed("search.coils", k);
+        w.raw(k == 0 ? "\n    {\"from\": " : ",\n    {\"from\": ");
+        w.number(r.from, member(key, "from"));
+        w.raw(", \"to\": ");
+        w.number(r.to, member(key, "to"));
+        w.raw(", \"step\": ");
+        w.number(r.step, member(key, "step"));
+        w.raw(r.tapped ? ", \"tapped\": true}" : ", \"tapped\": false}");
+    }
+    w.raw("]");
+    if (!space.capacitors.empty()) {
+        w.raw(",\n   \"capacitors\": [");
+        for (std::size_t k = 0; k < space.capacitors.size(); ++k) {
+            const CapacitorChoice& c = space.capacitors[k];
+            const std::string key = indexed("search.capacitors", k);
+            w.raw(k == 0 ? "{\"c1_pf\": " : ", {\"c1_pf\": ");
+            w.numbers(std::array<double, 2>{c.c1MinPf, c.c1MaxPf}, member(key, "c1_pf"));
+            w.raw(", \"c2_pf\": ");
+            w.numbers(std::array<double, 2>{c.c2MinPf, c.c2MaxPf}, member(key, "c2_pf"));
+            w.raw("}");
+        }
+        w.raw("]");
+    }
+    w.raw("}");
+}
+
 void writeRatings(Writer& w, const Ratings& r) {
     w.raw(",\n  \"ratings\": {");
     const char* separator = "";
@@ -492,6 +571,7 @@ std::string write(const DesignDocument& document) {
     w.raw(",\n  \"power_w\": ");
     w.number(document.powerW, "power_w");
     if (document.ratings.any()) writeRatings(w, document.ratings);
+    if (document.search) writeSearch(w, *document.search);
     // Bit for bit: a target of -0 or NaN is no default either.
     if (!(document.swrTarget == kDefaultSwrTarget)) {
         w.raw(",\n  \"swr_target\": ");
@@ -676,6 +756,8 @@ std::string englishText(const DesignMessage& m) {
                 return "an array of " + std::to_string(m.count) + " numbers";
             case DesignExpected::Positive:
                 return "a number greater than 0";
+            case DesignExpected::Boolean:
+                return "true or false";
             case DesignExpected::Range:
                 return rangeText(m.range);
             case DesignExpected::None:

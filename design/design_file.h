@@ -99,6 +99,7 @@ enum class DesignExpected {
     Array,     // of objects
     Numbers,   // an array of `count` numbers
     Positive,  // a number > 0
+    Boolean,   // true or false
     Range,     // a number within `range`
 };
 

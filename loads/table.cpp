@@ -22,12 +22,20 @@ constexpr Band kBands[] = {
     {"17 m", 18.118}, {"15 m", 21.225}, {"12 m", 24.94}, {"10 m", 28.5},
 };
 
-std::string number(double v) {
+}  // namespace
+
+std::string csvNumber(double v) {
     if (std::isnan(v)) return "";
     if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
     char buffer[40];
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 10);
     return std::string(buffer, r.ptr);
+}
+
+namespace {
+
+std::string number(double v) {
+    return csvNumber(v);
 }
 
 std::string field(const std::string& text, char separator) {
@@ -108,6 +116,15 @@ std::string rowErrorText(const RowAnalysis& row) {
     return what + " (" + stepName(row.failedStep) + ")";
 }
 
+std::string turnsText(const std::array<double, 5>& turns) {
+    std::string text;
+    for (double t : turns) {
+        if (!text.empty()) text += ' ';
+        text += csvNumber(t);
+    }
+    return text;
+}
+
 const std::vector<std::string>& loadTableColumns() {
     static const std::vector<std::string> columns = {
         "name",
@@ -146,13 +163,15 @@ const std::vector<std::string>& loadTableColumns() {
         "error",
         "bandwidth_1_5_khz",
         "bandwidth_2_khz",
+        "turns",
     };
     return columns;
 }
 
 std::string loadTableText(const std::vector<LoadSpec>& loads, const std::vector<RowAnalysis>& rows,
                           double powerW, const Ratings& ratings, char separator,
-                          const std::vector<std::string>& linkTurns, double swrTarget) {
+                          const std::vector<std::string>& linkTurns, double swrTarget,
+                          const TunerDesign* winding) {
     std::string out;
     const std::vector<std::string>& columns = loadTableColumns();
     for (std::size_t k = 0; k < columns.size(); ++k) {
@@ -205,6 +224,15 @@ std::string loadTableText(const std::vector<LoadSpec>& loads, const std::vector<
             if (!width.empty() && (b.openLow || b.openHigh)) width.insert(width.begin(), '>');
             cells.push_back(std::move(width));
         }
+        if (load.turns) {
+            cells.push_back(turnsText(*load.turns));
+        } else if (winding != nullptr) {
+            std::array<double, 5> own{};
+            for (std::size_t c = 0; c < own.size(); ++c) own[c] = winding->coils[c].turns;
+            cells.push_back(turnsText(own));
+        } else {
+            cells.push_back("");
+        }
         for (std::size_t c = 0; c < cells.size(); ++c) {
             if (c > 0) out += separator;
             out += cells[c];
@@ -239,7 +267,7 @@ int printLoadTable(const DesignDocument& given, std::ostream& out) {
     for (std::size_t i = 0; i < suggestion.rows.size() && i < linkRowOf.size(); ++i)
         linkTurns[linkRowOf[i]] = linkTurnsText(suggestion.rows[i]);
     out << loadTableText(loads, rows, document.powerW, document.ratings, ',', linkTurns,
-                         document.swrTarget);
+                         document.swrTarget, &document.design);
     out.flush();
     return 0;
 }

@@ -36,12 +36,21 @@ std::string rowErrorText(const RowAnalysis& row);
 // row (`linkTurns[k]` for row k, best first; empty where not given), the
 // error text, and last the bandwidths in kHz within SWR 1.5 and 2 (empty
 // where the SWR at the setting is above; ">" before a width whose band
-// reaches an end of the +-10 % searched). `matched` says whether the lowest
+// reaches an end of the +-10 % searched), then the turns of L1 .. L5 in
+// circuit for the row (its switch position, else `winding`'s own where
+// given, else empty). `matched` says whether the lowest
 // SWR reaches `swrTarget`.
 std::string loadTableText(const std::vector<LoadSpec>& loads, const std::vector<RowAnalysis>& rows,
                           double powerW, const Ratings& ratings, char separator,
                           const std::vector<std::string>& linkTurns = {},
-                          double swrTarget = kDefaultSwrTarget);
+                          double swrTarget = kDefaultSwrTarget,
+                          const TunerDesign* winding = nullptr);
+
+// A number as the CSV writes it: "." and 10 significant digits, "" for NaN,
+// "inf" / "-inf".
+std::string csvNumber(double v);
+// The turns of L1 .. L5 in circuit, "4 3 7 2 0".
+std::string turnsText(const std::array<double, 5>& turns);
 
 // The header's column names, in order.
 const std::vector<std::string>& loadTableColumns();

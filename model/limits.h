@@ -44,6 +44,8 @@ struct ValueRange {
 };
 
 inline constexpr ValueRange kTurnsRange{0.0, 1000.0};
+// The capacitor choices a design search may be given.
+inline constexpr std::size_t kMaxCapacitorChoices = 16;
 inline constexpr ValueRange kCoilMmRange{0.0, 10000.0};
 inline constexpr ValueRange kFrequencyMhzRange{0.01, 1000.0};
 inline constexpr ValueRange kCapacitancePfRange{0.0, 1e6};

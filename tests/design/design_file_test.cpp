@@ -64,6 +64,12 @@ DesignDocument documentWithLoads() {
     wire.antenna = wireHigh.antenna = "80 m end-fed";
     wireHigh.turns = std::array<double, 5>{4, 3, 7, 2.5, 0};
     doc.loads = {dipole, wire, doublet, wireHigh};
+    // A search space with half turns, a tapped link and two capacitor choices.
+    SearchSpace space;
+    space.coils = {CoilRange{2, 8, 1, false}, CoilRange{1, 4.5, 0.5, false},
+                   CoilRange{5, 12, 1, true}, CoilRange{1, 12, 1, true}, CoilRange{0, 0, 1, false}};
+    space.capacitors = {{10, 500, 10, 400}, {30, 1500, 20, 1000}};
+    doc.search = space;
     return doc;
 }
 
@@ -475,6 +481,22 @@ const BadForm kBadForms[] = {
     outside(
         "a load's X beyond a megohm", [](Json& j) { j["loads"][1]["antenna_ohm"][1] = -2e6; },
         "loads[1].antenna_ohm[1]", kReactanceOhmRange),
+    {"a search without its coils", [](Json& j) { j["search"].erase("coils"); },
+     DesignProblem::MissingKey, "search.coils"},
+    {"a search of four coils", [](Json& j) { j["search"]["coils"].erase(4); },
+     DesignProblem::WrongLength, "search.coils", DesignExpected::Array, 5, 4},
+    outside(
+        "a search step of 0.7", [](Json& j) { j["search"]["coils"][1]["step"] = 0.7; },
+        "search.coils[1].step", ValueRange{0.5, 1.0}),
+    outside(
+        "a search running down", [](Json& j) { j["search"]["coils"][0]["to"] = 1; },
+        "search.coils[0].to", ValueRange{2.0, 1000.0}),
+    {"tapped as a word", [](Json& j) { j["search"]["coils"][3]["tapped"] = "yes"; },
+     DesignProblem::WrongType, "search.coils[3].tapped", DesignExpected::Boolean},
+    outside(
+        "a capacitor choice of a negative C1",
+        [](Json& j) { j["search"]["capacitors"][1]["c1_pf"][0] = -5; },
+        "search.capacitors[1].c1_pf[0]", kCapacitancePfRange),
     {"an antenna named by a number", [](Json& j) { j["loads"][1]["antenna"] = 7; },
      DesignProblem::WrongType, "loads[1].antenna", DesignExpected::Text},
     {"a switch position of four coils",

@@ -78,8 +78,9 @@ TEST(LoadTable, DefaultDesignPrintsTheNineBands) {
         "swr",  "limit",         "efficiency_pct", "loss_w", "vpeak_c1", "vpeak_c2", "vpeak_c3"};
     ASSERT_GE(rows[0].size(), first.size());
     EXPECT_EQ(std::vector<std::string>(rows[0].begin(), rows[0].begin() + 14), first);
-    const std::vector<std::string> last = {"error", "bandwidth_1_5_khz", "bandwidth_2_khz"};
-    EXPECT_EQ(std::vector<std::string>(rows[0].end() - 3, rows[0].end()), last);
+    const std::vector<std::string> last = {"error", "bandwidth_1_5_khz", "bandwidth_2_khz",
+                                           "turns"};
+    EXPECT_EQ(std::vector<std::string>(rows[0].end() - 4, rows[0].end()), last);
 
     const std::vector<LoadSpec> bands = defaultLoads(doc.design);
     const double centres[] = {1.9, 3.65, 7.1, 10.125, 14.175, 18.118, 21.225, 24.94, 28.5};
@@ -100,14 +101,15 @@ TEST(LoadTable, DefaultDesignPrintsTheNineBands) {
         expectWritten(cells[9], f.efficiencyPct);
         expectWritten(cells[10], f.tunerLossW);
         for (std::size_t v = 0; v < 3; ++v) expectWritten(cells[11 + v], f.peakVolts[v]);
-        EXPECT_EQ(cells[cells.size() - 3], "");  // no error
+        EXPECT_EQ(cells[cells.size() - 4], "");  // no error
+        EXPECT_EQ(cells.back(), "4 3 7 4 0");    // the winding itself
         // The bandwidths, where the SWR at the setting is within 1.5 and 2.
-        for (const auto& [cell, band] : {std::pair{cells[cells.size() - 2], row.bandwidth1_5},
-                                         std::pair{cells.back(), row.bandwidth2}}) {
+        for (const auto& [cell, band] : {std::pair{cells[cells.size() - 3], row.bandwidth1_5},
+                                         std::pair{cells[cells.size() - 2], row.bandwidth2}}) {
             ASSERT_EQ(cell.empty(), !band.exists) << cell;
             if (band.exists && !band.openLow && !band.openHigh) expectWritten(cell, band.kHz());
         }
-        EXPECT_EQ(cells.back().empty(), f.swr > 2.0);
+        EXPECT_EQ(cells[cells.size() - 2].empty(), f.swr > 2.0);
         EXPECT_EQ(cells[8].empty(), f.matched);  // an unmatched band names its bound
     }
     // The band of the window's frequency matches, as the window shows.

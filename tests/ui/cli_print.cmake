@@ -27,9 +27,9 @@ string(FIND "${header}"
 if(NOT (at EQUAL 0))
   message(FATAL_ERROR "--table header: ${header}")
 endif()
-string(REGEX MATCH "link_turns,error,bandwidth_1_5_khz,bandwidth_2_khz$" tail "${header}")
+string(REGEX MATCH "link_turns,error,bandwidth_1_5_khz,bandwidth_2_khz,turns$" tail "${header}")
 if(NOT tail)
-  message(FATAL_ERROR "--table header does not end with link_turns, error and the bandwidths: ${header}")
+  message(FATAL_ERROR "--table header does not end with link_turns, error, the bandwidths and the turns: ${header}")
 endif()
 # The 20 m row of the default design matches, with the band's setting.
 list(GET lines 5 row20)

@@ -94,7 +94,7 @@ foreach(target 1 3.5 abc)
   refused("--swr-target ${target}" "" "--swr-target ${target}: un SWR de la 1\\.01 la 3" --table
           ${DESIGN} --swr-target ${target})
 endforeach()
-refused("--swr-target alone" "" "--swr-target merge doar cu --table sau --coverage"
+refused("--swr-target alone" "" "--swr-target merge doar cu --table, --coverage sau --optimize"
         --swr-target 2)
 
 # The SWR target judges every row: the default rows matched at 1.5 and at 3,
@@ -111,7 +111,7 @@ endforeach()
 if(matched_1.01 GREATER matched_3 OR matched_3 EQUAL 0)
   message(FATAL_ERROR "rows matched at 1.01: ${matched_1.01}, at 3: ${matched_3}")
 endif()
-if(NOT (out_3 MATCHES ",error,bandwidth_1_5_khz,bandwidth_2_khz\n"))
+if(NOT (out_3 MATCHES ",error,bandwidth_1_5_khz,bandwidth_2_khz,turns\n"))
   message(FATAL_ERROR "--table: no bandwidth columns at the end:\n${out_3}")
 endif()
 
