@@ -355,10 +355,10 @@ TMatch findMatch(const TCircuitState& state) {
     m.swr = swrOf(best.reflection);
     m.matched = m.swr < kMatchSwr;
     m.solved = best.solved;
-    if (!m.matched) {
-        const TMatch exact = lowestSwrSetting(state);
-        if (exact.solved && (!m.solved || exact.reflection < m.reflection)) m = exact;
-    }
+    // The match decision has the last word: its setting wherever it is no
+    // worse, so that every verdict of the program names the same setting.
+    const TMatch exact = lowestSwrSetting(state);
+    if (exact.solved && (!m.solved || exact.reflection <= m.reflection)) m = exact;
     return m;
 }
 

@@ -6,39 +6,19 @@ namespace tuner {
 
 namespace {
 
-// The sign change of p inside [a, b], where p(a) and p(b) have opposite
-// signs, to the last bits of t: Newton's method safeguarded by the bracket
-// (a step that would leave it, or that shrinks the error less than a
-// bisection would, takes the middle instead).
+// The sign change of p inside [a, b], where p(a) and p(b) have opposite signs.
 double bisect(const Polynomial& p, double a, double b, bool negativeAtA) {
-    const Polynomial slope = p.derivative();
-    double dxOld = b - a, dx = dxOld;
-    double t = 0.5 * (a + b);
-    double v = p(t), d = slope(t);
     for (int k = 0; k < 200; ++k) {
-        if (v == 0.0) return t;
+        const double m = 0.5 * (a + b);
+        if (m <= a || m >= b) break;
+        const double v = p(m);
+        if (v == 0.0) return m;
         if ((v < 0.0) == negativeAtA)
-            a = t;
+            a = m;
         else
-            b = t;
-        const bool outside = ((t - b) * d - v) * ((t - a) * d - v) > 0.0;
-        if (outside || std::fabs(2.0 * v) > std::fabs(dxOld * d)) {
-            dxOld = dx;
-            dx = 0.5 * (b - a);
-            t = a + dx;
-            if (t <= a || t >= b) return t;
-        } else {
-            dxOld = dx;
-            dx = v / d;
-            const double before = t;
-            t -= dx;
-            if (t == before) return t;
-        }
-        if (!(std::fabs(dx) > 1e-16)) return t;
-        v = p(t);
-        d = slope(t);
+            b = m;
     }
-    return t;
+    return 0.5 * (a + b);
 }
 
 // The points of [0, 1] where p is zero or changes sign, left to right; where

@@ -80,7 +80,7 @@ struct ComplexQuadratic {
 
 // Points of [0, 1], in fixed room.
 struct PointList {
-    static constexpr int kRoom = 64;
+    static constexpr int kRoom = 128;  // more than the decision ever adds (93)
     std::array<double, kRoom> at{};
     int size = 0;
     void add(double t) {
