@@ -319,11 +319,24 @@ WorkbenchWindow::WorkbenchWindow(EntrySource& source, QWidget* parent)
     search_->setObjectName(QStringLiteral("designSearch"));
     search_->setDocumentSource([this](QString& why) { return searchDocument(why); });
     connect(search_, &DesignSearchPane::spaceEdited, this,
-            [this](const SearchSpace&, const SearchSpace& after) {
+            [this](const SearchSpace& shown, const SearchSpace& after) {
                 const std::optional<SearchSpace> before = searchSpace_;
+                // A run of changes of one coil's from or to (its arrows held)
+                // is undone at once.
+                int merge = -1;
+                for (std::size_t k = 0; k < 5; ++k) {
+                    const CoilRange& a = shown.coils[k];
+                    const CoilRange& b = after.coils[k];
+                    if (a == b) continue;
+                    if (a.step == b.step && a.tapped == b.tapped)
+                        merge = a.to == b.to       ? 10 + 2 * static_cast<int>(k)
+                                : a.from == b.from ? 11 + 2 * static_cast<int>(k)
+                                                   : -1;
+                    break;
+                }
                 pushStep(
                     tr("Spatiul cautarii"), [this, after] { setSearchSpace(after); },
-                    [this, before] { setSearchSpace(before); }, 4);
+                    [this, before] { setSearchSpace(before); }, merge);
             });
     connect(search_, &DesignSearchPane::applyDesign, this, &WorkbenchWindow::applySearchDesign);
     tabs_->addTab(search_, tr("Proiectare"));
