@@ -50,7 +50,7 @@ QString fixed(double v, int decimals) {
 }
 
 bool isInput(int column) {
-    return column <= LoadTableModel::LineK2;
+    return column <= LoadTableModel::Turns;
 }
 
 bool isLineColumn(int column) {
@@ -91,6 +91,11 @@ constexpr std::array<LoadColumn, LoadTableModel::ColumnCount> kLoadColumns = {{
      false, false},
     {C::LineK2, "line_k2", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "k2 (dB/100 m)"), nullptr,
      false, false},
+    {C::Turns, "turns", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Spire comutate"),
+     QT_TRANSLATE_NOOP("tuner::LoadTableModel",
+                       "Pozitia comutatorului de benzi: spirele L1 .. L5 in circuit, de exemplu "
+                       "4 3 7 2 0; gol: tot bobinajul"),
+     true, false},
     {C::Matched, "matched", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "Adaptat"), nullptr, true,
      false},
     {C::Swr, "swr", QT_TRANSLATE_NOOP("tuner::LoadTableModel", "SWR"), nullptr, false, false},
@@ -261,6 +266,8 @@ QVariant LoadTableModel::display(const Row& r, int column, bool editing) const {
             return l.line ? exact(l.line->lossK1) : QString();
         case LineK2:
             return l.line ? exact(l.line->lossK2) : QString();
+        case Turns:
+            return l.turns ? switchTurnsText(*l.turns) : QString();
         default:
             break;
     }
@@ -379,6 +386,32 @@ bool LoadTableModel::setData(const QModelIndex& index, const QVariant& value, in
         } else {
             return false;
         }
+    } else if (column == Turns) {
+        const QString text = value.toString().trimmed();
+        if (text.isEmpty()) {
+            l.turns.reset();
+        } else {
+            const std::optional<std::array<double, 5>> turns = parseSwitchTurns(text);
+            if (!turns) {
+                emit editRefused(tr("\"%1\": pozitia comutatorului este de cinci numere de "
+                                    "spire, L1 .. L5, de exemplu 4 3 7 2 0")
+                                     .arg(value.toString()));
+                return false;
+            }
+            if (!winding_) {
+                emit editRefused(tr(
+                    "Intrarile ferestrei principale nu se pot citi: bobinajul nu este cunoscut"));
+                return false;
+            }
+            for (std::size_t k = 0; k < 5; ++k)
+                if ((*turns)[k] > winding_->coils[k].turns) {
+                    emit editRefused(tr("L%1: %2 spire comutate, peste cele %3 ale bobinajului")
+                                         .arg(k + 1)
+                                         .arg(exact((*turns)[k]), exact(winding_->coils[k].turns)));
+                    return false;
+                }
+            l.turns = turns;
+        }
     } else {
         const std::optional<double> v = parsed(value);
         if (!v) {
@@ -443,6 +476,24 @@ bool LoadTableModel::setData(const QModelIndex& index, const QVariant& value, in
     else
         setLoad(index.row(), l);
     return true;
+}
+
+QString switchTurnsText(const std::array<double, 5>& turns) {
+    QStringList parts;
+    for (const double t : turns) parts << exact(t);
+    return parts.join(QLatin1Char(' '));
+}
+
+std::optional<std::array<double, 5>> parseSwitchTurns(const QString& text) {
+    const QStringList parts = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() != 5) return std::nullopt;
+    std::array<double, 5> turns{};
+    for (std::size_t k = 0; k < 5; ++k) {
+        const std::optional<double> v = parsed(parts[static_cast<qsizetype>(k)]);
+        if (!v || *v < 0) return std::nullopt;
+        turns[k] = *v;
+    }
+    return turns;
 }
 
 LoadTableModel::Row LoadTableModel::newRow(const LoadSpec& load) {

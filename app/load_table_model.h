@@ -43,6 +43,7 @@ class LoadTableModel : public QAbstractTableModel {
         LineVf,
         LineK1,
         LineK2,
+        Turns,
         Matched,
         Swr,
         Efficiency,
@@ -128,6 +129,10 @@ class LoadTableModel : public QAbstractTableModel {
     double power() const { return power_; }
     void setRatings(const Ratings& ratings);
     const Ratings& ratings() const { return ratings_; }
+    // The winding the rows' switch positions are checked against (the main
+    // window's design); none while its entries cannot be read, when no
+    // switch position can be typed.
+    void setWinding(std::optional<TunerDesign> winding) { winding_ = std::move(winding); }
     // The SWR a row's lowest SWR must reach to count as matched.
     void setSwrTarget(double swr);
     double swrTarget() const { return swrTarget_; }
@@ -188,7 +193,15 @@ class LoadTableModel : public QAbstractTableModel {
     Ratings ratings_;
     double swrTarget_ = kDefaultSwrTarget;
     EditHandler editHandler_;
+    std::optional<TunerDesign> winding_;
 };
+
+// A band switch position as the table shows it: the turns of L1 .. L5 in
+// circuit, e.g. "4 3 7 2 0" (halves as "3.5").
+QString switchTurnsText(const std::array<double, 5>& turns);
+// Five numbers of turns, not below zero, separated by spaces ("," or "." as
+// the decimal point); none where the text is not that.
+std::optional<std::array<double, 5>> parseSwitchTurns(const QString& text);
 
 // How the table shows and names each column.
 struct LoadColumn {

@@ -31,6 +31,7 @@
 #include <utility>
 
 #include "app/coverage_pane.h"
+#include "app/design_search_pane.h"
 #include "app/entry_source.h"
 #include "app/file_saving.h"
 #include "app/link_suggestion.h"
@@ -313,6 +314,33 @@ WorkbenchWindow::WorkbenchWindow(EntrySource& source, QWidget* parent)
     tabs_->setObjectName(QStringLiteral("panes"));
     tabs_->addTab(chart_, tr("SWR pe frecventa"));
     tabs_->addTab(coverageTab_, tr("Harta de acoperire"));
+    // The design search: the winding and the taps that match the most antennas.
+    search_ = new DesignSearchPane;
+    search_->setObjectName(QStringLiteral("designSearch"));
+    search_->setDocumentSource([this](QString& why) { return searchDocument(why); });
+    connect(search_, &DesignSearchPane::spaceEdited, this,
+            [this](const SearchSpace& shown, const SearchSpace& after) {
+                const std::optional<SearchSpace> before = searchSpace_;
+                // A run of changes of one coil's from or to (its arrows held)
+                // is undone at once.
+                int merge = -1;
+                for (std::size_t k = 0; k < 5; ++k) {
+                    const CoilRange& a = shown.coils[k];
+                    const CoilRange& b = after.coils[k];
+                    if (a == b) continue;
+                    if (a.step == b.step && a.tapped == b.tapped)
+                        merge = a.to == b.to       ? 10 + 2 * static_cast<int>(k)
+                                : a.from == b.from ? 11 + 2 * static_cast<int>(k)
+                                                   : -1;
+                    break;
+                }
+                pushStep(
+                    tr("Spatiul cautarii"), [this, after] { setSearchSpace(after); },
+                    [this, before] { setSearchSpace(before); }, merge);
+            });
+    connect(search_, &DesignSearchPane::applyDesign, this, &WorkbenchWindow::applySearchDesign);
+    tabs_->addTab(search_, tr("Proiectare"));
+    connect(this, &WorkbenchWindow::recalculated, this, &WorkbenchWindow::updateCurrentPoint);
     // The map is computed while its tab shows, and brought up to date when it
     // comes to show.
     connect(tabs_, &QTabWidget::currentChanged, this, [this] { feedCoverage(); });
@@ -413,6 +441,7 @@ void WorkbenchWindow::setDocument(const DesignDocument& document) {
     settings.c2Volts = document.ratings.c2PeakV.value_or(settings.c2Volts);
     settings.coilAmps = document.ratings.coilRmsA.value_or(settings.coilAmps);
     showSettings(settings);
+    setSearchSpace(document.search);
     if (model_->rowCount() > 0) table_->selectRow(0);
     sizeColumns();
     undo_->clear();
@@ -424,9 +453,113 @@ void WorkbenchWindow::collectDocument(DesignDocument& document) const {
     document.powerW = powerW();
     document.ratings = ratings();
     document.swrTarget = swrTarget();
+    // Only a space that differs from the default is kept in the design.
+    QString why;
+    const SearchSpace defaults = defaultSearchSpace(readDesign(why).value_or(defaultDesign()));
+    document.search = searchSpace_ && !(*searchSpace_ == defaults) ? searchSpace_ : std::nullopt;
+}
+
+SearchSpace WorkbenchWindow::searchSpace() const {
+    if (searchSpace_) return *searchSpace_;
+    QString why;
+    return defaultSearchSpace(readDesign(why).value_or(defaultDesign()));
+}
+
+void WorkbenchWindow::setSearchSpace(const std::optional<SearchSpace>& space) {
+    const bool change = space != searchSpace_;
+    searchSpace_ = space;
+    search_->showSpace(searchSpace());
+    if (change) emit documentChanged();
+}
+
+std::optional<DesignDocument> WorkbenchWindow::searchDocument(QString& why) const {
+    const std::optional<TunerDesign> design = readDesign(why);
+    if (!design) {
+        why = tr("intrarile ferestrei principale nu se pot citi: %1").arg(why);
+        return std::nullopt;
+    }
+    DesignDocument document;
+    document.design = *design;
+    collectDocument(document);
+    document.search = searchSpace();
+    return document;
+}
+
+void WorkbenchWindow::updateCurrentPoint() {
+    // Over the rows the table matches: the worst efficiency, the highest peak voltage.
+    double worst = kNoFigure, highest = kNoFigure;
+    bool any = false;
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        if (model_->row(r).stale) continue;
+        const std::optional<RowFigures> f = model_->figures(r);
+        if (!f || !f->matched) continue;
+        for (const double v : f->peakVolts)
+            if (std::isfinite(v) && !(v <= highest)) highest = v;
+        if (std::isfinite(f->efficiencyPct) && !(f->efficiencyPct >= worst))
+            worst = f->efficiencyPct;
+        any = true;
+    }
+    if (any && std::isfinite(worst) && std::isfinite(highest))
+        search_->setCurrentPoint(DesignFrontChart::Point{highest, worst});
+    else
+        search_->setCurrentPoint(std::nullopt);
+}
+
+void WorkbenchWindow::showDesignSearch() {
+    tabs_->setCurrentWidget(search_);
+}
+
+void WorkbenchWindow::applySearchDesign(const SearchDesign& design) {
+    const std::optional<DesignDocument>& searched = search_->searchedDocument();
+    // The rows must be those the design was sought for (their taps aside).
+    auto withoutTaps = [](std::vector<LoadSpec> loads) {
+        for (LoadSpec& l : loads) l.turns.reset();
+        return loads;
+    };
+    const std::vector<LoadSpec> before = model_->loads();
+    if (!searched || design.rows.size() != before.size() ||
+        withoutTaps(searched->loads) != withoutTaps(before)) {
+        message(tr("Aplica"),
+                tr("Randurile tabelului s-au schimbat de la cautare; porniti din nou cautarea"));
+        return;
+    }
+    DesignDocument document = *searched;
+    document.loads = before;
+    const std::vector<LoadSpec> after = documentFor(document, design).loads;
+    // The winding's turns and lengths (the capacitors too, where the design
+    // chose others); tied entries follow their ties at the run.
+    std::vector<EntryChange> changes;
+    for (const EntrySpec& e : kEntries) {
+        if (e.tiedTo != 0) continue;
+        const bool coil = e.field == DesignField::Turns || e.field == DesignField::Length;
+        const bool capacitor = e.field == DesignField::C1Min || e.field == DesignField::C1Max ||
+                               e.field == DesignField::C2Min || e.field == DesignField::C2Max;
+        if (coil || (capacitor && design.capacitorChoice >= 0))
+            changes.push_back({e.edit, entryText(designValue(design.winding, e))});
+    }
+    std::vector<EntryChange> entriesBefore = entryTextsBefore(changes, source_.entryTexts());
+    auto showLoads = [this](const std::vector<LoadSpec>& loads) {
+        for (int r = 0; r < model_->rowCount() && r < static_cast<int>(loads.size()); ++r)
+            if (!(model_->row(r).load == loads[static_cast<std::size_t>(r)]))
+                model_->setLoad(r, loads[static_cast<std::size_t>(r)]);
+    };
+    pushStep(
+        tr("Aplica proiectul"),
+        [this, changes, after, showLoads] {
+            showLoads(after);
+            source_.applyEntries(changes);
+        },
+        [this, entriesBefore, before, showLoads] {
+            showLoads(before);
+            source_.applyEntries(entriesBefore);
+        });
+    std::array<double, 5> turns{};
+    for (std::size_t k = 0; k < 5; ++k) turns[k] = design.winding.coils[k].turns;
+    showStatus(tr("Aplicat in fereastra principala: bobinajul %1").arg(switchTurnsText(turns)));
 }
 
 bool WorkbenchWindow::documentModified() const {
+    if (searchSpace_ != savedSearchSpace_) return true;
     if (powerW() != savedPowerW_ || !(ratings() == savedRatings_) || swrTarget() != savedSwrTarget_)
         return true;
     if (static_cast<std::size_t>(model_->rowCount()) != savedLoads_.size()) return true;
@@ -440,6 +573,7 @@ void WorkbenchWindow::markSaved() {
     savedPowerW_ = powerW();
     savedSwrTarget_ = swrTarget();
     savedRatings_ = ratings();
+    savedSearchSpace_ = searchSpace_;
 }
 
 std::vector<LoadSpec> WorkbenchWindow::loads() const {
@@ -541,6 +675,7 @@ void WorkbenchWindow::recalculate() {
         engine_->cancel();
         ++generation_;
         design_.reset();
+        model_->setWinding(std::nullopt);
         model_->markAllStale();
         model_->markLinkTurnsStale();
         progress_->setVisible(false);
@@ -553,7 +688,10 @@ void WorkbenchWindow::recalculate() {
     }
     if (design != design_) {
         design_ = design;
+        model_->setWinding(design_);
         model_->markAllStale();
+        // The default space follows the design (L5 at its turns).
+        if (!searchSpace_) search_->showSpace(searchSpace());
     }
     link_->setEnabled(true);
     coverageTab_->setEnabled(true);
@@ -698,6 +836,7 @@ void WorkbenchWindow::showSettings(const Settings& settings) {
         coverage_->setSwrTarget(shown.swrTarget);
     }
     model_->setRatings(shown.ratings());
+    updateCurrentPoint();
     if (powerChange) emit powerChanged(shown.powerW);
     if (change) emit documentChanged();
 }

@@ -21,6 +21,7 @@
 #include "app/entry_source.h"
 #include "loads/engine.h"
 #include "model/design.h"
+#include "search/search.h"
 
 class QAction;
 class QCheckBox;
@@ -35,6 +36,7 @@ class QUndoStack;
 namespace tuner {
 
 class CoveragePane;
+class DesignSearchPane;
 class LinkSuggestionBar;
 class LoadTableModel;
 class LoadTableView;
@@ -74,10 +76,16 @@ class WorkbenchWindow : public QWidget {
     QAction& coilColumnsAction() { return *coilColumns_; }
     SwrChart& chart() { return *chart_; }
     CoveragePane& coverage() { return *coverage_; }
+    DesignSearchPane& designSearch() { return *search_; }
+    // The search space the "Proiectare" tab shows: the document's, an edited
+    // one, or the default space of the main window's design.
+    SearchSpace searchSpace() const;
     LinkSuggestionBar& linkBar() { return *link_; }
     QTabWidget& tabs() { return *tabs_; }
     // Shows the coverage map's tab (it computes while shown).
     void showCoverage();
+    // Shows the design search's tab.
+    void showDesignSearch();
     // Whether every row shows the figures of its present load and design.
     bool upToDate() const;
     // Whether the link turns of every row are those of its present load and
@@ -129,6 +137,9 @@ class WorkbenchWindow : public QWidget {
     void selectionChanged();
     void linkSuggestionArrived();
     void applyLinkTurns(int n4);
+    // The search's design into the main window's entries and its taps into
+    // the rows, as one step.
+    void applySearchDesign(const SearchDesign& design);
 
   public:
     // The power and the ratings as the window shows them.
@@ -165,6 +176,12 @@ class WorkbenchWindow : public QWidget {
     // The design and the loads into the link suggestion and the coverage map.
     void feedPanes();
     void feedCoverage();
+    // The search space shown (none: the default of the present design).
+    void setSearchSpace(const std::optional<SearchSpace>& space);
+    // The current design's point on the search's chart, from the table.
+    void updateCurrentPoint();
+    // The document the design search works on, or none (and why).
+    std::optional<DesignDocument> searchDocument(QString& why) const;
     // The map's frequency from the selected row, where it has changed.
     void followSelectedFrequency(bool always);
 
@@ -194,6 +211,9 @@ class WorkbenchWindow : public QWidget {
     QWidget* coverageTab_ = nullptr;
     CoveragePane* coverage_ = nullptr;
     QDoubleSpinBox* mapFrequency_ = nullptr;
+    DesignSearchPane* search_ = nullptr;
+    std::optional<SearchSpace> searchSpace_;  // none: the default space
+    std::optional<SearchSpace> savedSearchSpace_;
     MessageReporter report_;
     Settings settings_;  // as last applied: what a change of the widgets started from
     bool showingSettings_ = false;

@@ -502,6 +502,196 @@
     </message>
 </context>
 <context>
+    <name>tuner::DesignFrontChart</name>
+    <message>
+        <source>Niciun proiect de aratat</source>
+        <translation>No design to show</translation>
+    </message>
+    <message>
+        <source>Tensiunea de varf cea mai mare (V)</source>
+        <translation>Highest peak voltage (V)</translation>
+    </message>
+    <message>
+        <source>Randamentul cel mai slab (%)</source>
+        <translation>Worst efficiency (%)</translation>
+    </message>
+    <message>
+        <source>proiectul curent</source>
+        <translation>current design</translation>
+    </message>
+</context>
+<context>
+    <name>tuner::DesignSearchPane</name>
+    <message>
+        <source>Bobina</source>
+        <translation>Coil</translation>
+    </message>
+    <message>
+        <source>De la</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>Pana la</source>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>Pas</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source>Comutat</source>
+        <translation>Tapped</translation>
+    </message>
+    <message>
+        <source>Comutatorul de benzi ia prize pe aceasta bobina, pe fiecare rand</source>
+        <translation>The band switch taps this coil, per row</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Cauta bobinajul si prizele care adapteaza cele mai multe antene</source>
+        <translation>Searches the winding and the taps that match the most antennas</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Aplica</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Bobinajul proiectului ales in fereastra principala si prizele lui in randuri</source>
+        <translation>The chosen design&apos;s winding into the main window and its taps into the rows</translation>
+    </message>
+    <message>
+        <source>Loc</source>
+        <translation>Rank</translation>
+    </message>
+    <message>
+        <source>Spire n1..n5</source>
+        <translation>Turns n1..n5</translation>
+    </message>
+    <message>
+        <source>Antene adaptate</source>
+        <translation>Antennas matched</translation>
+    </message>
+    <message>
+        <source>Randament minim (%)</source>
+        <translation>Worst efficiency (%)</translation>
+    </message>
+    <message>
+        <source>Uvarf max (V)</source>
+        <translation>Vpeak max (V)</translation>
+    </message>
+    <message>
+        <source>Pozitii comutator</source>
+        <translation>Switch positions</translation>
+    </message>
+    <message>
+        <source>Nume</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Spire comutate</source>
+        <translation>Switch turns</translation>
+    </message>
+    <message>
+        <source>Adaptat</source>
+        <translation>Matched</translation>
+    </message>
+    <message>
+        <source>SWR</source>
+        <translation>SWR</translation>
+    </message>
+    <message>
+        <source>Randament (%)</source>
+        <translation>Efficiency (%)</translation>
+    </message>
+    <message>
+        <source>Alegeti domeniile spirelor si apasati Start</source>
+        <translation>Choose the ranges of turns and press Start</translation>
+    </message>
+    <message>
+        <source>Tabelul nu are niciun rand de proiectat</source>
+        <translation>The table has no row to design for</translation>
+    </message>
+    <message>
+        <source>L%1: capetele trebuie sa fie spire intregi sau jumatati, iar &quot;De la&quot; cel mult &quot;Pana la&quot;</source>
+        <translation>L%1: the bounds must be whole or half turns, and &quot;From&quot; at most &quot;To&quot;</translation>
+    </message>
+    <message>
+        <source>L%1: pasul trebuie sa fie 1 sau 0.5 spire</source>
+        <translation>L%1: the step must be 1 or 0.5 turns</translation>
+    </message>
+    <message>
+        <source>L%1: domeniul coboara sub o jumatate de spira</source>
+        <translation>L%1: the range reaches below half a turn</translation>
+    </message>
+    <message>
+        <source>L%1: spirele variaza, dar spirele sau lungimea din fereastra principala nu dau pasul infasurarii</source>
+        <translation>L%1: the turns vary, but the main window&apos;s turns or length give no winding pitch</translation>
+    </message>
+    <message>
+        <source>Prea multe pozitii ale comutatorului pe rand: %1 (cel mult %2); comutati mai putine bobine sau ingustati domeniile lor</source>
+        <translation>Too many switch positions per row: %1 (at most %2); tap fewer coils or narrow their ranges</translation>
+    </message>
+    <message>
+        <source>Cautarea este prea mare: %1 decizii (cel mult %2); ingustati domeniile</source>
+        <translation>The search is too large: %1 decisions (at most %2); narrow the ranges</translation>
+    </message>
+    <message>
+        <source>Varianta de condensatoare %1: un capat nu este finit sau nu este peste zero</source>
+        <translation>Capacitor choice %1: a bound is not finite or not above zero</translation>
+    </message>
+    <message>
+        <source>Nu se poate cauta: %1</source>
+        <translation>Cannot search: %1</translation>
+    </message>
+    <message>
+        <source>Se cauta...</source>
+        <translation>Searching...</translation>
+    </message>
+    <message>
+        <source>Cautarea a fost oprita</source>
+        <translation>The search was stopped</translation>
+    </message>
+    <message>
+        <source>Se cauta... cele mai bune proiecte gasite pana acum: %1</source>
+        <translation>Searching... best designs found so far: %1</translation>
+    </message>
+    <message>
+        <source>Nu se poate cauta</source>
+        <translation>Cannot search</translation>
+    </message>
+    <message>
+        <source>Niciun bobinaj din domenii nu adapteaza vreo antena</source>
+        <translation>No winding within the ranges matches any antenna</translation>
+    </message>
+    <message>
+        <source>Gata: %1 proiecte, %2 din %3 antene adaptate</source>
+        <translation>Done: %1 designs, %2 of %3 antennas matched</translation>
+    </message>
+    <message>
+        <source>%1 din %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>bobinajul</source>
+        <translation>the winding</translation>
+    </message>
+    <message>
+        <source>da</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>nu</source>
+        <translation>no</translation>
+    </message>
+</context>
+<context>
     <name>tuner::FileSaving</name>
     <message>
         <source>eroare necunoscuta la scriere</source>
@@ -800,6 +990,26 @@
     <message>
         <source>P L5 (W)</source>
         <translation>P L5 (W)</translation>
+    </message>
+    <message>
+        <source>Spire comutate</source>
+        <translation>Switch turns</translation>
+    </message>
+    <message>
+        <source>Pozitia comutatorului de benzi: spirele L1 .. L5 in circuit, de exemplu 4 3 7 2 0; gol: tot bobinajul</source>
+        <translation>The band switch position: the turns of L1 .. L5 in circuit, e.g. 4 3 7 2 0; empty: the whole winding</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: pozitia comutatorului este de cinci numere de spire, L1 .. L5, de exemplu 4 3 7 2 0</source>
+        <translation>&quot;%1&quot;: a switch position is five numbers of turns, L1 .. L5, e.g. 4 3 7 2 0</translation>
+    </message>
+    <message>
+        <source>Intrarile ferestrei principale nu se pot citi: bobinajul nu este cunoscut</source>
+        <translation>The main window&apos;s entries cannot be read: the winding is not known</translation>
+    </message>
+    <message>
+        <source>L%1: %2 spire comutate, peste cele %3 ale bobinajului</source>
+        <translation>L%1: %2 turns switched in, more than the winding&apos;s %3</translation>
     </message>
 </context>
 <context>
@@ -1234,6 +1444,30 @@ The mouse over the chart shows R, X and, inside the region, the setting and the 
     <message>
         <source>SWR-ul tinta</source>
         <translation>SWR target</translation>
+    </message>
+    <message>
+        <source>Spatiul cautarii</source>
+        <translation>Search space</translation>
+    </message>
+    <message>
+        <source>Proiectare</source>
+        <translation>Design</translation>
+    </message>
+    <message>
+        <source>intrarile ferestrei principale nu se pot citi: %1</source>
+        <translation>the main window&apos;s entries cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>Randurile tabelului s-au schimbat de la cautare; porniti din nou cautarea</source>
+        <translation>The table&apos;s rows changed since the search; start the search again</translation>
+    </message>
+    <message>
+        <source>Aplica proiectul</source>
+        <translation>Apply design</translation>
+    </message>
+    <message>
+        <source>Aplicat in fereastra principala: bobinajul %1</source>
+        <translation>Applied in the main window: winding %1</translation>
     </message>
 </context>
 </TS>

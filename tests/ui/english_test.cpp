@@ -30,6 +30,7 @@
 #include <QTranslator>
 
 #include "app/coverage_pane.h"
+#include "app/design_search_pane.h"
 #include "app/link_suggestion.h"
 #include "app/load_table_model.h"
 #include "app/smith_chart.h"
@@ -58,6 +59,8 @@ QSet<QString> romanianWords() {
         "tinuta constanta constantele prin aratat rotita grafic fisier fisierul "
         "fisierele toate proiect proiectul proiecte recente intrarile ferestrei "
         "principale actualizat recalculare recalculeaza fereastra principala "
+        "bobinajul bobina spire spirele comutat comutate comutatorului cautarea cauta "
+        "proiectare pozitii gata oprita pana prea mare domeniile decizii "
         "limita uvarf mai decat valoare valori numar trebuie dupa cauta afara "
         "valida cere poate baleierea inductantele proprii mutuale punctul "
         "functionare rezistentele infasurarilor geometria larga calculat deschide "
@@ -198,6 +201,32 @@ TEST_F(English, TheCopyMenuTheBandAnalysisAndItsChartsHaveNoRomanianWord) {
     ASSERT_TRUE(pane.busy());
     texts << textsOf(pane);
     QTRY_VERIFY_WITH_TIMEOUT(!pane.busy(), 20000);
+
+    // The design search: its space, a search done with a design chosen and
+    // its rows, and every refusal it can show.
+    w->showDesignSearch();
+    DesignSearchPane& search = w->designSearch();
+    SearchSpace space = w->searchSpace();
+    EntryTexts entryTexts = defaultEntryTexts();
+    const TunerDesign design = normaliseEntries(entryTexts);
+    for (std::size_t k = 0; k < 5; ++k) {
+        const double turns = design.coils[k].turns;
+        space.coils[k] = {turns, turns, 1.0, false};
+    }
+    space.coils[3] = {2.0, 4.0, 1.0, true};
+    search.showSpace(space);
+    texts << textsOf(*w);
+    search.start();
+    QTRY_VERIFY_WITH_TIMEOUT(!search.running(), 20000);
+    ASSERT_FALSE(search.designs().empty()) << search.messageText().toStdString();
+    search.selectDesign(0);
+    texts << textsOf(*w) << search.messageText();
+    search.stop();
+    for (const SearchProblem p :
+         {SearchProblem::NoRows, SearchProblem::CoilRange, SearchProblem::CoilStep,
+          SearchProblem::CoilTurns, SearchProblem::NoPitch, SearchProblem::TooManyTaps,
+          SearchProblem::TooLarge, SearchProblem::CapacitorRange})
+        texts << DesignSearchPane::messageShown({p, 2, 0, 2048, 1024});
 
     const QStringList romanian = romanianIn(texts);
     EXPECT_TRUE(romanian.isEmpty()) << romanian.join(QStringLiteral("\n")).toStdString();

@@ -374,7 +374,10 @@ TEST_F(Table, TheFiguresReadFirstFollowTheInputs) {
         shown << model()
                      .headerData(header.logicalIndex(v), Qt::Horizontal, Qt::DisplayRole)
                      .toString();
-    const qsizetype first = shown.indexOf(QStringLiteral("k2 (dB/100 m)")) + 1;
+    // The last input is the band switch's position.
+    EXPECT_EQ(shown.indexOf(QStringLiteral("Spire comutate")),
+              shown.indexOf(QStringLiteral("k2 (dB/100 m)")) + 1);
+    const qsizetype first = shown.indexOf(QStringLiteral("Spire comutate")) + 1;
     ASSERT_GT(first, 0);
     EXPECT_EQ(shown.mid(first, 7),
               (QStringList{"Adaptat", "SWR", "Randament (%)", "Pierderi acordor (W)",

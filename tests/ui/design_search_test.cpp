@@ -1,0 +1,285 @@
+// The band analysis's "Proiectare" tab: the search it starts finds what the
+// search finds run directly, shows its front or progress while it runs,
+// stops at once, refuses a bad space with a message, and its "Aplica" and
+// space edits are single undoable steps that go into the design. Also the
+// table's switch turns column.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <QUndoStack>
+#include <memory>
+
+#include "app/design_search_pane.h"
+#include "app/load_table_model.h"
+#include "app/workbench_window.h"
+#include "model/entries.h"
+#include "search/search.h"
+#include "tests/ui/fake_entries.h"
+
+namespace tuner::test {
+namespace {
+
+using Column = LoadTableModel::Column;
+
+TunerDesign entriesDesign() {
+    EntryTexts texts = defaultEntryTexts();
+    return normaliseEntries(texts);
+}
+
+// Three rows of two antennas: a small search that ends in well under a second.
+DesignDocument smallDocument() {
+    DesignDocument d;
+    d.design = entriesDesign();
+    d.powerW = 100.0;
+    d.loads = {{"A 40m", 7.1, 120.0, 30.0, std::nullopt, "A"},
+               {"A 20m", 14.2, 80.0, -20.0, std::nullopt, "A"},
+               {"B 20m", 14.2, 300.0, 100.0, std::nullopt, "B"}};
+    return d;
+}
+
+// Every coil at the design's turns but the link L4, from 2 to 5, tapped.
+SearchSpace smallSpace() {
+    SearchSpace s = defaultSearchSpace(entriesDesign());
+    for (std::size_t k = 0; k < 5; ++k) {
+        const double turns = entriesDesign().coils[k].turns;
+        s.coils[k] = {turns, turns, 1.0, false};
+    }
+    s.coils[3] = {2.0, 5.0, 1.0, true};
+    return s;
+}
+
+class DesignSearch : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        window = std::make_unique<WorkbenchWindow>(entries);
+        window->setMessageReporter(
+            [this](const QString&, const QString& text) { messages << text; });
+        DesignDocument d = smallDocument();
+        d.search = smallSpace();
+        window->setDocument(d);
+        window->show();
+        window->showDesignSearch();
+        QTRY_VERIFY_WITH_TIMEOUT(window->upToDate(), 10000);
+    }
+    DesignSearchPane& pane() { return window->designSearch(); }
+    void searchToTheEnd() {
+        pane().start();
+        EXPECT_TRUE(pane().running());  // Start returns at once
+        QTRY_VERIFY_WITH_TIMEOUT(!pane().running(), 30000);
+    }
+
+    FakeEntries entries;
+    std::unique_ptr<WorkbenchWindow> window;
+    QStringList messages;
+};
+
+TEST_F(DesignSearch, StartFindsWhatTheSearchFindsAndShowsProgressOnTheWay) {
+    QSignalSpy progress(pane().progress(), &QProgressBar::valueChanged);
+    searchToTheEnd();
+    ASSERT_TRUE(pane().finished()) << pane().messageText().toStdString();
+    const SearchResult direct = searchDesigns(smallDocument(), smallSpace());
+    ASSERT_EQ(direct.status, SearchStatus::Done);
+    ASSERT_FALSE(direct.designs.empty());
+    ASSERT_EQ(pane().designs().size(), direct.designs.size());
+    const SearchDesign& mine = pane().designs().front();
+    const SearchDesign& theirs = direct.designs.front();
+    EXPECT_EQ(mine.winding, theirs.winding);
+    EXPECT_EQ(mine.antennasMatched, theirs.antennasMatched);
+    EXPECT_EQ(mine.worstEfficiencyPct, theirs.worstEfficiencyPct);
+    EXPECT_EQ(mine.maxPeakV, theirs.maxPeakV);
+    EXPECT_EQ(mine.switchPositions, theirs.switchPositions);
+    ASSERT_EQ(mine.rows.size(), theirs.rows.size());
+    for (std::size_t r = 0; r < mine.rows.size(); ++r) {
+        EXPECT_EQ(mine.rows[r].turns, theirs.rows[r].turns) << r;
+        EXPECT_EQ(mine.rows[r].matched, theirs.rows[r].matched) << r;
+    }
+    // Something arrived before the end: a front so far or a step of progress.
+    bool partial = pane().frontsSeen() > 0;
+    for (const QList<QVariant>& v : progress)
+        if (v.at(0).toInt() > 0 && v.at(0).toInt() < 1000) partial = true;
+    EXPECT_TRUE(partial);
+    EXPECT_EQ(pane().progress()->value(), 1000);
+    // The table, the chart (one point a design) and the chosen design's rows.
+    EXPECT_EQ(pane().designTable()->rowCount(), static_cast<int>(direct.designs.size()));
+    EXPECT_EQ(pane().chart()->points().size(), direct.designs.size());
+    EXPECT_EQ(pane().selectedDesign(), 0);
+    EXPECT_EQ(pane().chart()->selected(), 0);
+    EXPECT_EQ(pane().rowTable()->rowCount(), 3);
+    EXPECT_EQ(pane().rowTable()->item(2, 0)->text(), QStringLiteral("B 20m"));
+    // The current design's point comes from the table's matched rows.
+    ASSERT_TRUE(pane().chart()->current().has_value());
+    double worst = 1e9;
+    for (int r = 0; r < 3; ++r) {
+        const auto f = window->model().figures(r);
+        if (f && f->matched) worst = std::min(worst, f->efficiencyPct);
+    }
+    EXPECT_EQ(pane().chart()->current()->efficiencyPct, worst);
+}
+
+TEST_F(DesignSearch, StopANewerStartAndClosingTheWindowCancelTheSearch) {
+    // The default space: thousands of windings, seconds of work.
+    pane().showSpace(defaultSearchSpace(entriesDesign()));
+    pane().start();
+    ASSERT_TRUE(pane().running());
+    QTest::qWait(50);
+    pane().stop();
+    EXPECT_FALSE(pane().running());
+    EXPECT_TRUE(pane().designs().empty());
+    EXPECT_TRUE(pane().messageText().contains(QStringLiteral("oprita")));
+    QTest::qWait(300);  // whatever the old search still hands over is dropped
+    EXPECT_TRUE(pane().designs().empty());
+    EXPECT_FALSE(pane().finished());
+
+    // A newer Start cancels the older one: the result is the newer space's.
+    pane().start();
+    QTest::qWait(20);
+    pane().showSpace(smallSpace());
+    searchToTheEnd();
+    ASSERT_TRUE(pane().finished());
+    EXPECT_EQ(pane().designs().size(), searchDesigns(smallDocument(), smallSpace()).designs.size());
+
+    // Closing the window mid-search neither waits for it nor crashes.
+    pane().showSpace(defaultSearchSpace(entriesDesign()));
+    pane().start();
+    window.reset();
+    QTest::qWait(100);
+}
+
+TEST_F(DesignSearch, ABadSpaceShowsItsMessageAndStartsNothing) {
+    struct Case {
+        const char* what;
+        int coil;  // 0-based
+        CoilRange range;
+        SearchProblem problem;
+    };
+    for (const Case& c :
+         {Case{"from above to", 1, {5.0, 2.0, 1.0, false}, SearchProblem::CoilRange},
+          Case{"a step of 0.7", 2, {1.0, 3.0, 0.7, false}, SearchProblem::CoilStep},
+          Case{"zero turns", 0, {0.0, 3.0, 1.0, false}, SearchProblem::CoilTurns}}) {
+        SearchSpace space = smallSpace();
+        space.coils[static_cast<std::size_t>(c.coil)] = c.range;
+        pane().showSpace(space);
+        pane().start();
+        EXPECT_FALSE(pane().running()) << c.what;
+        EXPECT_TRUE(pane().designs().empty()) << c.what;
+        const SearchMessage expected{c.problem, c.coil + 1};
+        EXPECT_EQ(pane().messageText(), DesignSearchPane::messageShown(expected)) << c.what;
+        EXPECT_TRUE(pane().messageText().startsWith(QStringLiteral("L%1").arg(c.coil + 1)))
+            << c.what;
+    }
+}
+
+TEST_F(DesignSearch, ApplyWritesTheWindingAndTheTapsAsOneStep) {
+    searchToTheEnd();
+    ASSERT_TRUE(pane().finished());
+    // A design whose rows use more than one switch position, if any.
+    int chosen = 0;
+    for (int k = 0; k < static_cast<int>(pane().designs().size()); ++k)
+        if (pane().designs()[static_cast<std::size_t>(k)].switchPositions > 1) chosen = k;
+    pane().selectDesign(chosen);
+    const SearchDesign design = pane().designs()[static_cast<std::size_t>(chosen)];
+    const EntryTexts textsBefore = entries.texts;
+    const std::vector<LoadSpec> loadsBefore = window->loads();
+    const int steps = window->undoStack().index();
+    QTest::mouseClick(pane().applyButton(), Qt::LeftButton);
+    EXPECT_EQ(window->undoStack().index(), steps + 1);
+    for (std::size_t k = 0; k < 5; ++k) {
+        const EntrySpec& turns = *entryNamed("turnsL" + std::to_string(k + 1));
+        EXPECT_EQ(entries.texts[static_cast<std::size_t>(turns.edit)],
+                  entryText(design.winding.coils[k].turns).toStdString())
+            << k;
+    }
+    DesignDocument document = smallDocument();
+    document.loads = loadsBefore;
+    EXPECT_EQ(window->loads(), documentFor(document, design).loads);
+    for (std::size_t r = 0; r < design.rows.size(); ++r)
+        EXPECT_EQ(window->loads()[r].turns.has_value(), design.rows[r].tapped) << r;
+    window->undoStack().undo();
+    EXPECT_EQ(entries.texts, textsBefore);
+    EXPECT_EQ(window->loads(), loadsBefore);
+}
+
+TEST_F(DesignSearch, SpaceEditsAreUndoableAndGoIntoTheDesign) {
+    // The document's space shows in the boxes and comes back out.
+    auto* from4 = pane().findChild<QDoubleSpinBox*>(QStringLiteral("searchFrom4"));
+    auto* tapped2 = pane().findChild<QCheckBox*>(QStringLiteral("searchTapped2"));
+    ASSERT_TRUE(from4 && tapped2);
+    EXPECT_EQ(from4->value(), 2.0);
+    DesignDocument collected;
+    window->collectDocument(collected);
+    EXPECT_EQ(collected.search, smallSpace());
+    EXPECT_FALSE(window->documentModified());
+
+    const int steps = window->undoStack().index();
+    from4->setValue(3.0);
+    tapped2->setChecked(true);
+    EXPECT_EQ(window->undoStack().index(), steps + 2);
+    window->collectDocument(collected);
+    ASSERT_TRUE(collected.search.has_value());
+    EXPECT_EQ(collected.search->coils[3].from, 3.0);
+    EXPECT_TRUE(collected.search->coils[1].tapped);
+    EXPECT_TRUE(window->documentModified());
+    window->undoStack().undo();
+    EXPECT_FALSE(tapped2->isChecked());
+    window->undoStack().undo();
+    EXPECT_EQ(from4->value(), 2.0);
+    window->collectDocument(collected);
+    EXPECT_EQ(collected.search, smallSpace());
+    EXPECT_FALSE(window->documentModified());
+
+    // A document without a space shows the default one, and keeps none.
+    window->setDocument(smallDocument());
+    EXPECT_EQ(pane().space(), defaultSearchSpace(entriesDesign()));
+    window->collectDocument(collected);
+    EXPECT_FALSE(collected.search.has_value());
+}
+
+TEST_F(DesignSearch, TheTurnsColumnTakesAGoodSwitchPositionAndRefusesOthers) {
+    // The winding is 4 3 7 4 0.
+    struct Case {
+        const char* text;
+        std::optional<std::array<double, 5>> turns;  // what the row holds after
+        bool taken;
+    };
+    const std::array<double, 5> tap{4, 3, 5, 2, 0};
+    for (const Case& c :
+         {Case{"4 3 5 2 0", tap, true},
+          Case{"  4 3 5,5 2.5 0 ", std::array<double, 5>{4, 3, 5.5, 2.5, 0}, true},
+          Case{"", std::nullopt, true}, Case{"4 3 x 2 0", tap, false}, Case{"4 3 7", tap, false},
+          Case{"4 3 5 2 0 1", tap, false}, Case{"4 3 -1 2 0", tap, false},
+          Case{"5 3 7 2 0", tap, false}, Case{"4 3 7 4.5 0", tap, false}}) {
+        // Each case starts from the row at the tap 4 3 5 2 0.
+        LoadSpec start = window->model().row(1).load;
+        start.turns = tap;
+        window->model().setLoad(1, start);
+        const int steps = window->undoStack().index();
+        QSignalSpy refused(&window->model(), &LoadTableModel::editRefused);
+        window->model().setData(window->model().index(1, Column::Turns),
+                                QString::fromLatin1(c.text), Qt::EditRole);
+        EXPECT_EQ(window->model().row(1).load.turns, c.turns) << c.text;
+        EXPECT_EQ(refused.count(), c.taken ? 0 : 1) << c.text;
+        const bool changed = c.turns != std::optional<std::array<double, 5>>(tap);
+        EXPECT_EQ(window->undoStack().index(), steps + (changed ? 1 : 0)) << c.text;
+        if (changed) {
+            window->undoStack().undo();
+            EXPECT_EQ(window->model().row(1).load.turns, tap) << c.text;
+        }
+    }
+    LoadSpec tapped = window->model().row(1).load;
+    tapped.turns = tap;
+    window->model().setLoad(1, tapped);
+    EXPECT_EQ(window->model().index(1, Column::Turns).data().toString(),
+              QStringLiteral("4 3 5 2 0"));
+    EXPECT_TRUE(window->model().flags(window->model().index(1, Column::Turns)) &
+                Qt::ItemIsEditable);
+}
+
+}  // namespace
+}  // namespace tuner::test
