@@ -9,6 +9,7 @@
 
 #include "loads/cables.h"
 #include "loads/table.h"
+#include "match/decision.h"
 
 namespace tuner {
 
@@ -351,7 +352,7 @@ QVariant LoadTableModel::data(const QModelIndex& index, int role) const {
             if (column >= AmpsL1 && column < AmpsL1 + 5)
                 hot = over.coils[static_cast<std::size_t>(column - AmpsL1)];
             if (column == Over) hot = over.any();
-            if (column == Matched && !r.analysis->match->matched) hot = true;
+            if (column == Matched && !reachesTarget(*r.analysis->match, swrTarget_)) hot = true;
             return hot ? QBrush(QColor(255, 200, 200)) : QVariant();
         }
         case Qt::ToolTipRole:

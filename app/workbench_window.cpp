@@ -45,6 +45,7 @@
 #include "loads/readers.h"
 #include "loads/table.h"
 #include "model/entries.h"
+#include "model/limits.h"
 
 namespace tuner {
 
@@ -182,7 +183,7 @@ WorkbenchWindow::WorkbenchWindow(EntrySource& source, QWidget* parent)
     // Settings: the power and the optional ratings.
     auto* settings = new QHBoxLayout;
     settings->addWidget(new QLabel(tr("Putere:")));
-    power_ = spin(0.1, 1e6, 100, 1, tr(" W"));
+    power_ = spin(0.1, kPowerWRange.high, 100, 1, tr(" W"));
     power_->setObjectName(QStringLiteral("power"));
     settings->addWidget(power_);
     settings->addSpacing(8);
