@@ -20,6 +20,7 @@
 #include <variant>
 
 #include "common/printable.h"
+#include "common/regular_file.h"
 #include "design/save_calls.h"
 
 namespace tuner {
@@ -870,40 +871,24 @@ DesignRead readDesignFile(const std::filesystem::path& path) {
         r.message = fileMessage(DesignProblem::Unreadable, name, error, fault);
         return r;
     };
-    // Looked at before it is opened: opening a pipe for reading would wait
-    // for a writer, and reading a device may never end.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return unreadable(errno, faultOf(errno));
-    if (S_ISDIR(st.st_mode)) return unreadable(EISDIR, FileFault::IsAFolder);
-    if (!S_ISREG(st.st_mode)) return unreadable(0, FileFault::NotAFile);
-    if (static_cast<std::uintmax_t>(st.st_size) > kMaxDesignFileBytes) {
-        DesignRead r;
-        r.message.problem = DesignProblem::TooLarge;
-        r.message.file = name;
-        return r;
-    }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return unreadable(errno, faultOf(errno));
-    // What was opened, which may have been swapped for something else meanwhile.
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return unreadable(0, FileFault::NotAFile);
-    }
-    std::string text;
-    char buffer[65536];
-    int error = 0;
-    while (text.size() <= kMaxDesignFileBytes) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
+    const FileText file = readRegularFile(path, kMaxDesignFileBytes);
+    switch (file.fault) {
+        case FileReadFault::None:
             break;
+        case FileReadFault::Unreadable:
+            return unreadable(file.error, faultOf(file.error));
+        case FileReadFault::IsAFolder:
+            return unreadable(EISDIR, FileFault::IsAFolder);
+        case FileReadFault::NotAFile:
+            return unreadable(0, FileFault::NotAFile);
+        case FileReadFault::TooLarge: {
+            DesignRead r;
+            r.message.problem = DesignProblem::TooLarge;
+            r.message.file = name;
+            return r;
         }
-        if (n == 0) break;
-        text.append(buffer, static_cast<std::size_t>(n));
     }
-    ::close(fd);
-    if (error != 0) return unreadable(error, faultOf(error));
+    const std::string& text = file.text;
     return parseDesign(text, name);
 }
 

@@ -1,9 +1,5 @@
 #include "loads/readers.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -16,6 +12,7 @@
 #include <system_error>
 
 #include "common/printable.h"
+#include "common/regular_file.h"
 
 namespace tuner {
 
@@ -561,34 +558,19 @@ ReadResult readLoadFile(const std::filesystem::path& path) {
         r.error.systemError = error;
         return r;
     };
-    // Looked at before it is opened: opening a pipe for reading would wait
-    // for a writer, and reading a device may never end.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return refused(ReadErrorKind::Unreadable, errno);
-    if (!S_ISREG(st.st_mode)) return refused(ReadErrorKind::NotAFile, 0);
-    if (static_cast<std::uintmax_t>(st.st_size) > kMaxReadBytes)
-        return refused(ReadErrorKind::TooLarge, 0);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return refused(ReadErrorKind::Unreadable, errno);
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return refused(ReadErrorKind::NotAFile, 0);
-    }
-    std::string text;
-    char buffer[65536];
-    int error = 0;
-    while (text.size() <= kMaxReadBytes) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
+    const FileText file = readRegularFile(path, kMaxReadBytes);
+    switch (file.fault) {
+        case FileReadFault::None:
             break;
-        }
-        if (n == 0) break;
-        text.append(buffer, static_cast<std::size_t>(n));
+        case FileReadFault::Unreadable:
+            return refused(ReadErrorKind::Unreadable, file.error);
+        case FileReadFault::IsAFolder:
+        case FileReadFault::NotAFile:
+            return refused(ReadErrorKind::NotAFile, 0);
+        case FileReadFault::TooLarge:
+            return refused(ReadErrorKind::TooLarge, 0);
     }
-    ::close(fd);
-    if (error != 0) return refused(ReadErrorKind::Unreadable, error);
+    const std::string& text = file.text;
     const std::string prefix = path.stem().string();
     return lowered(path.extension().string()) == ".s1p" ? readTouchstone(text, prefix)
                                                         : readAnalyzerCsv(text, prefix);
