@@ -47,3 +47,6 @@ set(tuner_window_headers common/canvas.h common/controls.h)
 # tests/support. These folders of tests/ may use everything: the shared test
 # code, the window's tests and the fuzzers.
 set(tuner_test_folders_using_all support ui fuzz)
+# The benchmarks measure every folder through its public headers, with the
+# shared test code and their own helpers; never a folder's private header.
+set(tuner_bench_folder bench)

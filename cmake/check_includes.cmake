@@ -7,7 +7,7 @@
 # is cmake/TunerLayout.cmake; nothing here names a folder.
 #
 # Every *.h and *.cpp below a folder is checked, at any depth, as the build
-# globs them. A folder is named as an include names it: `network` for the
+# globs them, the benchmarks' too. A folder is named as an include names it: `network` for the
 # program's folder, `tests/network` for its tests.
 
 cmake_minimum_required(VERSION 3.25)
@@ -38,6 +38,8 @@ foreach(folder IN LISTS tuner_test_folders_using_all)
   set(may_tests/${folder} ${everything})
   set(owner_tests/${folder} "")
 endforeach()
+set(may_${tuner_bench_folder} ${tuner_folders} tests/support ${tuner_bench_folder})
+set(owner_${tuner_bench_folder} "")
 
 # The folder of a path relative to the top: its first part, or its first two
 # below tests/.
@@ -54,7 +56,8 @@ set(globs "")
 foreach(folder IN LISTS tuner_folders)
   list(APPEND globs ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
 endforeach()
-list(APPEND globs ${SOURCE_DIR}/tests/*.h ${SOURCE_DIR}/tests/*.cpp)
+list(APPEND globs ${SOURCE_DIR}/tests/*.h ${SOURCE_DIR}/tests/*.cpp
+     ${SOURCE_DIR}/${tuner_bench_folder}/*.h ${SOURCE_DIR}/${tuner_bench_folder}/*.cpp)
 file(GLOB_RECURSE files ${globs})
 list(SORT files)
 
