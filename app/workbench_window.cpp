@@ -120,14 +120,9 @@ QString readErrorShown(const ReadError& e) {
 // The impedance the tuner sees for a load (after its line), or none where
 // the load or its line gives none.
 std::optional<std::complex<double>> impedanceSeenByTuner(const LoadSpec& l) {
-    const std::complex<double> antenna(l.antennaR, l.antennaX);
-    if (!(l.frequencyMhz > 0) || !std::isfinite(l.frequencyMhz) || !std::isfinite(antenna.real()) ||
-        !std::isfinite(antenna.imag()))
-        return std::nullopt;
-    const std::complex<double> z =
-        l.line ? impedanceAtTuner(*l.line, l.frequencyMhz, antenna) : antenna;
-    if (!std::isfinite(z.real()) || !std::isfinite(z.imag())) return std::nullopt;
-    return z;
+    const LoadAtTuner at = loadAtTuner(l);
+    if (at.error != RowError::None) return std::nullopt;
+    return at.z;
 }
 
 QDoubleSpinBox* spin(double min, double max, double value, int decimals, const QString& suffix) {

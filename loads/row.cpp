@@ -61,26 +61,37 @@ RangeLimit limitOf(const TCircuitState& state, const TMatch& match) {
     return limit;
 }
 
+LoadAtTuner loadAtTuner(const LoadSpec& load) {
+    LoadAtTuner at;
+    if (!usableLoad(load)) {
+        at.error = RowError::BadLoad;
+        return at;
+    }
+    const std::complex<double> antenna(load.antennaR, load.antennaX);
+    at.z = antenna;
+    if (!load.line) return at;
+    if (!usableLine(*load.line)) {
+        at.error = RowError::BadLine;
+        return at;
+    }
+    at.z = impedanceAtTuner(*load.line, load.frequencyMhz, antenna);
+    if (!finite(at.z.real()) || !finite(at.z.imag())) at.error = RowError::ImpedanceNotFinite;
+    return at;
+}
+
 RowAnalysis analyzeRow(const TunerDesign& design, const LoadSpec& load) {
     RowAnalysis row;
-    if (!usableLoad(load) || !tapsFitWinding(design, load)) {
+    if (!tapsFitWinding(design, load)) {
         row.error = RowError::BadLoad;
         return row;
     }
-    const std::complex<double> antenna(load.antennaR, load.antennaX);
-    row.atTuner = antenna;
-    if (load.line) {
-        if (!usableLine(*load.line)) {
-            row.error = RowError::BadLine;
-            return row;
-        }
-        row.atTuner = impedanceAtTuner(*load.line, load.frequencyMhz, antenna);
-        if (!finite(row.atTuner.real()) || !finite(row.atTuner.imag())) {
-            row.error = RowError::ImpedanceNotFinite;
-            return row;
-        }
-        row.line = lineLoss(*load.line, load.frequencyMhz, antenna);
-    }
+    const LoadAtTuner at = loadAtTuner(load);
+    row.error = at.error;
+    if (at.error != RowError::None) return row;
+    row.atTuner = at.z;
+    if (load.line)
+        row.line = lineLoss(*load.line, load.frequencyMhz,
+                            std::complex<double>(load.antennaR, load.antennaX));
     const TunerAnalysis a = analyze(designForRow(design, load),
                                     {load.frequencyMhz, row.atTuner.real(), row.atTuner.imag()});
     if (!a.complete()) {

@@ -67,6 +67,16 @@ struct RowAnalysis {
 // (the antenna's own where it has none): one analyze() with that override,
 // and where the SWR there is 2 or less, its bandwidths (kBandwidthSamples
 // samples over +-10 %, each edge root-found to 1 Hz). Never throws.
+// The load the tuner sees for a row: its antenna through its line (the
+// antenna's own without one), with the one set of rules for a usable load
+// and line. Every caller takes it from here: the row's analysis, the link
+// suggestion and the coverage map's marks.
+struct LoadAtTuner {
+    RowError error = RowError::None;  // BadLoad, BadLine, ImpedanceNotFinite or None
+    std::complex<double> z;           // ohm, where error is None
+};
+LoadAtTuner loadAtTuner(const LoadSpec& load);
+
 inline constexpr int kBandwidthSamples = 41;
 RowAnalysis analyzeRow(const TunerDesign& design, const LoadSpec& load);
 

@@ -235,5 +235,36 @@ TEST(Row, FailuresSayWhy) {
     EXPECT_TRUE(std::isnan(none.c1Pf) && std::isnan(none.peakVolts[0]));
 }
 
+// The load the tuner sees, as the link suggestion and the map take it, is
+// the row analysis's, with the same refusals.
+TEST(LoadAtTuner, IsWhatTheRowIsAnalysedWith) {
+    LoadSpec coax = load("dipole", 7.1, 70, 15);
+    coax.line = lineOf(*cableNamed("RG-213"), 30);
+    LoadSpec noVelocity = coax;
+    noVelocity.line->velocityFactor = 0.0;
+    LoadSpec negativeLength = coax;
+    negativeLength.line->lengthM = -1.0;
+    LoadSpec noFrequency = coax;
+    noFrequency.frequencyMhz = 0.0;
+    const struct {
+        const char* what;
+        LoadSpec load;
+        RowError want;
+    } cases[] = {{"plain", load("plain", 14.2, 50, 0), RowError::None},
+                 {"through coax", coax, RowError::None},
+                 {"a line without velocity", noVelocity, RowError::BadLine},
+                 {"a line of negative length", negativeLength, RowError::BadLine},
+                 {"no frequency", noFrequency, RowError::BadLoad}};
+    for (const auto& c : cases) {
+        const LoadAtTuner at = loadAtTuner(c.load);
+        const RowAnalysis row = analyzeRow(defaultDesign(), c.load);
+        EXPECT_EQ(at.error, c.want) << c.what;
+        EXPECT_EQ(row.error, at.error) << c.what;
+        if (at.error == RowError::None) {
+            EXPECT_EQ(at.z, row.atTuner) << c.what;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tuner::test
