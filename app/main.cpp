@@ -40,6 +40,7 @@
 #include <unistd.h>
 
 #include "app/design_messages.h"
+#include "app/design_search_pane.h"
 #include "app/form1.h"
 #include "app/translations.h"
 #include "coverage/coverage_csv.h"
@@ -186,44 +187,6 @@ bool withSwrTarget(const QCommandLineParser& parser, tuner::DesignDocument& docu
     return true;
 }
 
-// Why the design search refuses its inputs, in the help's language.
-QString searchRefusal(const tuner::SearchMessage& m) {
-    using tuner::SearchProblem;
-    const QString coil = QStringLiteral("L%1").arg(m.coil);
-    switch (m.problem) {
-        case SearchProblem::NoRows:
-            return QCoreApplication::translate("main",
-                                               "nu exista sarcini pentru care sa proiectez");
-        case SearchProblem::CoilRange:
-            return QCoreApplication::translate(
-                       "main",
-                       "%1: spirele merg de la un numar la altul nu mai mic, in spire "
-                       "intregi sau jumatati")
-                .arg(coil);
-        case SearchProblem::CoilStep:
-            return QCoreApplication::translate("main", "%1: pasul este 1 sau 0.5 spire").arg(coil);
-        case SearchProblem::CoilTurns:
-            return QCoreApplication::translate("main", "%1: cel putin 0.5 spire").arg(coil);
-        case SearchProblem::NoPitch:
-            return QCoreApplication::translate(
-                       "main", "%1: proiectul nu are spire si lungime din care sa iasa pasul")
-                .arg(coil);
-        case SearchProblem::TooManyTaps:
-            return QCoreApplication::translate(
-                       "main", "bobinele cu prize dau %1 pozitii pe rand; se cauta cel mult %2")
-                .arg(number(m.count), number(m.limit));
-        case SearchProblem::TooLarge:
-            return QCoreApplication::translate("main",
-                                               "cautarea ar cere %1 decizii; se fac cel mult %2")
-                .arg(number(m.count), number(m.limit));
-        case SearchProblem::CapacitorRange:
-            return QCoreApplication::translate(
-                       "main", "alegerea de condensatoare %1: fiecare capat peste zero")
-                .arg(m.capacitor + 1);
-    }
-    return {};
-}
-
 // tuner --optimize: the designs found, as CSV; with --write, the first as a
 // design file. Progress on standard error where it is a terminal.
 int optimize(const QCommandLineParser& parser, std::ostream& out) {
@@ -236,7 +199,8 @@ int optimize(const QCommandLineParser& parser, std::ostream& out) {
     const tuner::SearchSpace space =
         document->search.value_or(tuner::defaultSearchSpace(document->design));
     if (const auto refused = tuner::checkSearch(*document, space)) {
-        print(stderr, QStringLiteral("tuner: %1: %2\n").arg(file, searchRefusal(*refused)));
+        print(stderr, QStringLiteral("tuner: %1: %2\n")
+                          .arg(file, tuner::DesignSearchPane::messageShown(*refused)));
         return kExitBadArguments;
     }
     tuner::SearchOptions options;
@@ -247,9 +211,10 @@ int optimize(const QCommandLineParser& parser, std::ostream& out) {
         };
     const tuner::SearchResult result = tuner::searchDesigns(*document, space, {}, options);
     if (result.status != tuner::SearchStatus::Done) {
-        print(stderr, QStringLiteral("tuner: %1: %2\n")
-                          .arg(file, result.message ? searchRefusal(*result.message)
-                                                    : QStringLiteral("?")));
+        print(stderr,
+              QStringLiteral("tuner: %1: %2\n")
+                  .arg(file, result.message ? tuner::DesignSearchPane::messageShown(*result.message)
+                                            : QStringLiteral("?")));
         return kExitBadArguments;
     }
     out << tuner::searchCsvText(result);

@@ -321,38 +321,6 @@
 </translation>
     </message>
     <message>
-        <source>nu exista sarcini pentru care sa proiectez</source>
-        <translation>there are no loads to design for</translation>
-    </message>
-    <message>
-        <source>%1: spirele merg de la un numar la altul nu mai mic, in spire intregi sau jumatati</source>
-        <translation>%1: the turns run from a number to one not smaller, in whole or half turns</translation>
-    </message>
-    <message>
-        <source>%1: pasul este 1 sau 0.5 spire</source>
-        <translation>%1: the step is 1 or 0.5 turns</translation>
-    </message>
-    <message>
-        <source>%1: cel putin 0.5 spire</source>
-        <translation>%1: at least 0.5 turns</translation>
-    </message>
-    <message>
-        <source>%1: proiectul nu are spire si lungime din care sa iasa pasul</source>
-        <translation>%1: the design has no turns and length to take the pitch from</translation>
-    </message>
-    <message>
-        <source>bobinele cu prize dau %1 pozitii pe rand; se cauta cel mult %2</source>
-        <translation>the tapped coils give %1 positions per row; at most %2 are searched</translation>
-    </message>
-    <message>
-        <source>cautarea ar cere %1 decizii; se fac cel mult %2</source>
-        <translation>the search would take %1 decisions; at most %2 are made</translation>
-    </message>
-    <message>
-        <source>alegerea de condensatoare %1: fiecare capat peste zero</source>
-        <translation>capacitor choice %1: every bound above zero</translation>
-    </message>
-    <message>
         <source>tuner: %1: niciun proiect de scris in %2: nicio antena nu poate fi adaptata
 </source>
         <translation>tuner: %1: no design to write to %2: no antenna can be matched
@@ -368,7 +336,7 @@
     </message>
     <message>
         <source>Cu --table, --coverage sau --optimize: SWR-ul pana la care o sarcina conteaza adaptata, de la 1.01 la 3 (implicit cel al proiectului, altfel 1.5).</source>
-        <translation>With --table, --coverage or --optimize: the SWR up to which a load counts as matched, from 1.01 to 3 (by default the design's, else 1.5).</translation>
+        <translation>With --table, --coverage or --optimize: the SWR up to which a load counts as matched, from 1.01 to 3 (by default the design&apos;s, else 1.5).</translation>
     </message>
     <message>
         <source>tuner: --swr-target merge doar cu --table, --coverage sau --optimize
