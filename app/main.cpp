@@ -39,10 +39,10 @@
 
 #include <unistd.h>
 
-#include "app/design_messages.h"
-#include "app/design_search_pane.h"
-#include "app/form1.h"
-#include "app/translations.h"
+#include "app/bands/design_search_pane.h"
+#include "app/files/design_messages.h"
+#include "app/support/translations.h"
+#include "app/window/form1.h"
 #include "coverage/coverage_csv.h"
 #include "design/design_file.h"
 #include "loads/table.h"

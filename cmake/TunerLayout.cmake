@@ -14,7 +14,10 @@
 #   common, entry, coils, network, sweep, match, model <- coverage <- loads
 #   common, entry, coils, network, sweep, match, model, coverage, loads <- search (the design search)
 #   all of them but design, coverage, loads and search <- run
-#   all of them <- app (the Qt window)
+#   all of them <- app (the Qt window), in four folders of its own:
+#     app/support (the toolkit's helpers) <- app/files (the design's files)
+#     <- app/bands (the band analysis) <- app/window (the main window)
+#     <- app (main.cpp: the command line hands over, or the window opens)
 
 set(uses_common "")
 set(uses_entry common)
@@ -30,8 +33,16 @@ set(uses_coverage common entry coils network sweep match model)
 set(uses_loads common entry coils network sweep match model coverage)
 set(uses_search common entry coils network sweep match model coverage loads)
 set(uses_run common entry coils network sweep plot match report model)
-set(uses_app common entry coils network sweep plot match report model design coverage loads search run)
-set(tuner_folders common entry coils network sweep plot match report model design coverage loads search run app)
+set(tuner_core_folders common entry coils network sweep plot match report model design coverage loads search run)
+set(uses_app/support ${tuner_core_folders})
+set(uses_app/files ${tuner_core_folders} app/support)
+set(uses_app/bands ${tuner_core_folders} app/support app/files)
+set(uses_app/window ${tuner_core_folders} app/support app/files app/bands)
+set(uses_app ${tuner_core_folders} app/support app/files app/bands app/window)
+# Folders with folders of their own: a file below app/<name>/ is of the
+# folder app/<name>.
+set(tuner_nested_folders app)
+set(tuner_folders ${tuner_core_folders} app/support app/files app/bands app/window app)
 
 # Headers that only their own folder (and its tests) includes.
 set(tuner_private_headers network/mesh_kernels.h design/save_calls.h)

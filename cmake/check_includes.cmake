@@ -42,10 +42,13 @@ set(may_${tuner_bench_folder} ${tuner_folders} tests/support ${tuner_bench_folde
 set(owner_${tuner_bench_folder} "")
 
 # The folder of a path relative to the top: its first part, or its first two
-# below tests/.
+# below tests/ and below a folder with folders of its own (app/window/...).
 function(folder_of path out)
+  string(REGEX REPLACE "/.*" "" top "${path}")
   if(path MATCHES "^tests/[^/]+/")
     string(REGEX REPLACE "^(tests/[^/]+)/.*" "\\1" folder "${path}")
+  elseif(top IN_LIST tuner_nested_folders AND path MATCHES "^[^/]+/[^/]+/")
+    string(REGEX REPLACE "^([^/]+/[^/]+)/.*" "\\1" folder "${path}")
   else()
     string(REGEX REPLACE "/.*" "" folder "${path}")
   endif()
@@ -59,6 +62,7 @@ endforeach()
 list(APPEND globs ${SOURCE_DIR}/tests/*.h ${SOURCE_DIR}/tests/*.cpp
      ${SOURCE_DIR}/${tuner_bench_folder}/*.h ${SOURCE_DIR}/${tuner_bench_folder}/*.cpp)
 file(GLOB_RECURSE files ${globs})
+list(REMOVE_DUPLICATES files)
 list(SORT files)
 
 set(problems "")

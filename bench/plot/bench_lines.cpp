@@ -17,7 +17,7 @@
 #include <numbers>
 #include <vector>
 
-#include "app/form1.h"
+#include "app/window/form1.h"
 #include "bench/network/sweep_bench_support.h"
 #include "bench/plot/window_bench.h"
 #include "plot/plot.h"

@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 
-#include "app/form1.h"
+#include "app/window/form1.h"
 #include "bench/plot/window_bench.h"
 #include "plot/plot.h"
 

@@ -4,7 +4,7 @@
 // benchmark binaries that include this link window_bench.cpp, which holds
 // their main.
 
-#include "app/form1.h"
+#include "app/window/form1.h"
 
 namespace tuner::bench {
 

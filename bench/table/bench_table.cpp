@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/load_table_model.h"
-#include "app/load_table_view.h"
+#include "app/bands/load_table_model.h"
+#include "app/bands/load_table_view.h"
 #include "loads/row.h"
 #include "loads/table.h"
 #include "model/design.h"

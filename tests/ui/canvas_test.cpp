@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <tuple>
 
-#include "app/qt_canvas.h"
+#include "app/window/qt_canvas.h"
 #include "tests/ui/window_support.h"
 
 namespace tuner::test {

@@ -16,9 +16,9 @@
 
 #include <cstdlib>
 
-#include "app/coverage_pane.h"
-#include "app/link_suggestion.h"
-#include "app/smith_chart.h"
+#include "app/bands/coverage_pane.h"
+#include "app/bands/link_suggestion.h"
+#include "app/bands/smith_chart.h"
 
 namespace tuner::test {
 namespace {

@@ -20,9 +20,9 @@
 #include <QUndoStack>
 #include <functional>
 
-#include "app/file_saving.h"
-#include "app/load_table_model.h"
-#include "app/workbench_window.h"
+#include "app/bands/load_table_model.h"
+#include "app/bands/workbench_window.h"
+#include "app/support/file_saving.h"
 #include "design/design_file.h"
 #include "model/entries.h"
 #include "tests/ui/window_support.h"

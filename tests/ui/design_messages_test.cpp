@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/design_messages.h"
-#include "app/translations.h"
+#include "app/files/design_messages.h"
+#include "app/support/translations.h"
 #include "design/design_file.h"
 
 namespace tuner::test {

@@ -16,9 +16,9 @@
 #include <QUndoStack>
 #include <memory>
 
-#include "app/design_search_pane.h"
-#include "app/load_table_model.h"
-#include "app/workbench_window.h"
+#include "app/bands/design_search_pane.h"
+#include "app/bands/load_table_model.h"
+#include "app/bands/workbench_window.h"
 #include "model/entries.h"
 #include "search/search.h"
 #include "tests/ui/fake_entries.h"

@@ -29,14 +29,14 @@
 #include <QTest>
 #include <QTranslator>
 
-#include "app/coverage_pane.h"
-#include "app/design_search_pane.h"
-#include "app/link_suggestion.h"
-#include "app/load_table_model.h"
-#include "app/smith_chart.h"
-#include "app/swr_chart.h"
-#include "app/translations.h"
-#include "app/workbench_window.h"
+#include "app/bands/coverage_pane.h"
+#include "app/bands/design_search_pane.h"
+#include "app/bands/link_suggestion.h"
+#include "app/bands/load_table_model.h"
+#include "app/bands/smith_chart.h"
+#include "app/bands/swr_chart.h"
+#include "app/bands/workbench_window.h"
+#include "app/support/translations.h"
 #include "tests/ui/text_recorder.h"
 #include "tests/ui/window_support.h"
 

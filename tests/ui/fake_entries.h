@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/entry_source.h"
+#include "app/bands/entry_source.h"
 #include "model/entries.h"
 
 namespace tuner::test {

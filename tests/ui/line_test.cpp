@@ -15,7 +15,7 @@
 #include <tuple>
 #include <utility>
 
-#include "app/qt_canvas.h"
+#include "app/window/qt_canvas.h"
 #include "tests/ui/window_support.h"
 
 namespace tuner::test {

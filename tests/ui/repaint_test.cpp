@@ -13,7 +13,7 @@
 #include <ostream>
 #include <tuple>
 
-#include "app/qt_canvas.h"
+#include "app/window/qt_canvas.h"
 #include "tests/ui/window_support.h"
 
 namespace tuner::test {

@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/coverage_pane.h"
-#include "app/smith_chart.h"
+#include "app/bands/coverage_pane.h"
+#include "app/bands/smith_chart.h"
 #include "tests/support/random.h"
 #include "tests/ui/text_recorder.h"
 

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/swr_chart.h"
+#include "app/bands/swr_chart.h"
 #include "loads/row.h"
 #include "loads/table.h"
 #include "tests/ui/text_recorder.h"

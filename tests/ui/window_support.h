@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/form1.h"
+#include "app/window/form1.h"
 
 class QAbstractButton;
 class QLineEdit;

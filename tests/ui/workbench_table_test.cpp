@@ -34,9 +34,9 @@
 #include <iostream>
 #include <ostream>
 
-#include "app/link_suggestion.h"
-#include "app/load_table_model.h"
-#include "app/workbench_window.h"
+#include "app/bands/link_suggestion.h"
+#include "app/bands/load_table_model.h"
+#include "app/bands/workbench_window.h"
 #include "tests/ui/fake_entries.h"
 #include "tests/ui/window_support.h"
 

@@ -21,14 +21,14 @@
 #include <QUndoStack>
 #include <cstdlib>
 
-#include "app/coverage_pane.h"
-#include "app/entry_source.h"
-#include "app/link_suggestion.h"
-#include "app/load_table_model.h"
-#include "app/smith_chart.h"
-#include "app/swr_chart.h"
-#include "app/translations.h"
-#include "app/workbench_window.h"
+#include "app/bands/coverage_pane.h"
+#include "app/bands/entry_source.h"
+#include "app/bands/link_suggestion.h"
+#include "app/bands/load_table_model.h"
+#include "app/bands/smith_chart.h"
+#include "app/bands/swr_chart.h"
+#include "app/bands/workbench_window.h"
+#include "app/support/translations.h"
 #include "entry/entry.h"
 #include "loads/cables.h"
 #include "loads/table.h"

@@ -1,4 +1,4 @@
-#include "app/workbench_window.h"
+#include "app/bands/workbench_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,15 +30,15 @@
 #include <numeric>
 #include <utility>
 
-#include "app/coverage_pane.h"
-#include "app/design_search_pane.h"
-#include "app/entry_source.h"
-#include "app/file_saving.h"
-#include "app/link_suggestion.h"
-#include "app/load_table_model.h"
-#include "app/load_table_view.h"
-#include "app/screen_fit.h"
-#include "app/swr_chart.h"
+#include "app/bands/coverage_pane.h"
+#include "app/bands/design_search_pane.h"
+#include "app/bands/entry_source.h"
+#include "app/bands/link_suggestion.h"
+#include "app/bands/load_table_model.h"
+#include "app/bands/load_table_view.h"
+#include "app/bands/swr_chart.h"
+#include "app/support/file_saving.h"
+#include "app/support/screen_fit.h"
 #include "common/fp.h"
 #include "loads/bandwidth.h"
 #include "loads/cables.h"

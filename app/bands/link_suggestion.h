@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "app/background_job.h"
+#include "app/support/background_job.h"
 #include "coverage/link.h"
 #include "model/design.h"
 

@@ -1,4 +1,4 @@
-#include "app/load_table_view.h"
+#include "app/bands/load_table_view.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -9,7 +9,7 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
-#include "app/load_table_model.h"
+#include "app/bands/load_table_model.h"
 
 namespace tuner {
 

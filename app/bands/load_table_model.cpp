@@ -1,4 +1,4 @@
-#include "app/load_table_model.h"
+#include "app/bands/load_table_model.h"
 
 #include <QBrush>
 #include <QColor>

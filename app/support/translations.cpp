@@ -1,4 +1,4 @@
-#include "app/translations.h"
+#include "app/support/translations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

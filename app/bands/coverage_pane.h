@@ -18,7 +18,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/background_job.h"
+#include "app/support/background_job.h"
 #include "coverage/coverage.h"
 #include "model/design.h"
 

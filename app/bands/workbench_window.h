@@ -18,7 +18,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/entry_source.h"
+#include "app/bands/entry_source.h"
 #include "loads/engine.h"
 #include "model/design.h"
 #include "search/search.h"

@@ -1,4 +1,4 @@
-#include "app/qt_controls.h"
+#include "app/window/qt_controls.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "app/form1.h"
+#include "app/window/form1.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -25,10 +25,10 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/design_layout.h"
-#include "app/entry_source.h"
-#include "app/schematic.h"
-#include "app/workbench_window.h"
+#include "app/bands/workbench_window.h"
+#include "app/window/design_layout.h"
+#include "app/window/form_entry_source.h"
+#include "app/window/schematic.h"
 #include "model/entries.h"
 #include "plot/quantity.h"
 #include "run/grid_table.h"

@@ -1,4 +1,4 @@
-#include "app/file_saving.h"
+#include "app/support/file_saving.h"
 
 #include <QCoreApplication>
 #include <QSaveFile>

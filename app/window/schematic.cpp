@@ -1,4 +1,4 @@
-#include "app/schematic.h"
+#include "app/window/schematic.h"
 
 #include <QFontMetrics>
 #include <QPainter>

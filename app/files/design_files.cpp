@@ -1,4 +1,4 @@
-#include "app/design_files.h"
+#include "app/files/design_files.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -17,9 +17,9 @@
 #include <optional>
 #include <stdexcept>
 
-#include "app/design_messages.h"
-#include "app/file_saving.h"
-#include "app/screen_fit.h"
+#include "app/files/design_messages.h"
+#include "app/support/file_saving.h"
+#include "app/support/screen_fit.h"
 #include "common/controls.h"
 #include "common/fp.h"
 

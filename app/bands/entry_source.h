@@ -14,8 +14,6 @@
 
 namespace tuner {
 
-class TForm1;
-
 // One entry's new text.
 struct EntryChange {
     int edit = 0;  // 1 .. 22
@@ -37,20 +35,6 @@ class EntrySource : public QObject {
 
   signals:
     void entriesChanged();
-};
-
-// The main window's entries (Edit1 .. Edit22) and its START CALCULE.
-class FormEntrySource : public EntrySource {
-    Q_OBJECT
-
-  public:
-    explicit FormEntrySource(TForm1& form);
-
-    EntryTexts entryTexts() const override;
-    void applyEntries(const std::vector<EntryChange>& changes) override;
-
-  private:
-    TForm1& form_;
 };
 
 // A value as a text an entry takes: "." and up to 10 significant digits,

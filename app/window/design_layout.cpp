@@ -1,4 +1,4 @@
-#include "app/design_layout.h"
+#include "app/window/design_layout.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/design_search_pane.h"
+#include "app/bands/design_search_pane.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,8 +25,8 @@
 #include <thread>
 #include <utility>
 
-#include "app/load_table_model.h"
-#include "app/swr_chart.h"
+#include "app/bands/load_table_model.h"
+#include "app/bands/swr_chart.h"
 
 namespace tuner {
 

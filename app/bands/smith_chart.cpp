@@ -1,4 +1,4 @@
-#include "app/smith_chart.h"
+#include "app/bands/smith_chart.h"
 
 #include <QEvent>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "app/coverage_pane.h"
+#include "app/bands/coverage_pane.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/smith_chart.h"
+#include "app/bands/smith_chart.h"
 #include "common/fp.h"
 
 namespace tuner {

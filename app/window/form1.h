@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/design_files.h"
-#include "app/qt_canvas.h"
-#include "app/qt_controls.h"
+#include "app/files/design_files.h"
+#include "app/window/qt_canvas.h"
+#include "app/window/qt_controls.h"
 #include "plot/plot.h"
 #include "run/calculator.h"
 

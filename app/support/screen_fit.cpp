@@ -1,4 +1,4 @@
-#include "app/screen_fit.h"
+#include "app/support/screen_fit.h"
 
 #include <QMargins>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "app/design_messages.h"
+#include "app/files/design_messages.h"
 
 namespace tuner {
 

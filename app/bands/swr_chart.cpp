@@ -1,4 +1,4 @@
-#include "app/swr_chart.h"
+#include "app/bands/swr_chart.h"
 
 #include <QComboBox>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "app/link_suggestion.h"
+#include "app/bands/link_suggestion.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
