@@ -11,6 +11,7 @@
 #include <optional>
 #include <system_error>
 
+#include "common/number_text.h"
 #include "common/printable.h"
 #include "common/regular_file.h"
 
@@ -173,10 +174,7 @@ struct RowValues {
 
 // The shortest text of a value the reader computed (a Touchstone point's R).
 std::string computedText(double v) {
-    char buffer[40];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 6);
-    return std::string(buffer, result.ptr);
+    return numberText(v, 6);
 }
 
 // Adds a row, or says why it cannot be added.
@@ -225,12 +223,9 @@ ReadResult oneAntenna(ReadResult read, std::string_view prefix) {
 }  // namespace
 
 std::string importedRowName(std::string_view prefix, double frequencyMhz) {
-    char buffer[48];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, frequencyMhz, std::chars_format::general, 7);
     std::string name(prefix);
     if (!name.empty()) name += ' ';
-    name.append(buffer, result.ptr);
+    name += numberText(frequencyMhz, 7);
     name += " MHz";
     return name;
 }

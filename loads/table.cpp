@@ -1,8 +1,8 @@
 #include "loads/table.h"
 
+#include "common/number_text.h"
 #include "coverage/link.h"
 
-#include <charconv>
 #include <cmath>
 #include <ostream>
 
@@ -26,10 +26,7 @@ constexpr Band kBands[] = {
 
 std::string csvNumber(double v) {
     if (std::isnan(v)) return "";
-    if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
-    char buffer[40];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 10);
-    return std::string(buffer, r.ptr);
+    return numberText(v, 10);
 }
 
 namespace {

@@ -1,6 +1,6 @@
 #include "model/design.h"
+#include "common/number_text.h"
 
-#include <charconv>
 #include <cmath>
 #include <initializer_list>
 #include <ostream>
@@ -61,11 +61,7 @@ TunerDesign defaultDesign() {
 }
 
 std::string roundTripText(double value) {
-    if (std::isnan(value)) return "nan";
-    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    return numberText(value);
 }
 
 std::string describe(const TunerDesign& d) {

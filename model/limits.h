@@ -23,10 +23,10 @@
 // The window's own entries are not held to these: what its run reads is the
 // run's business, as it always was.
 
-#include <charconv>
 #include <cstddef>
 #include <string>
 
+#include "common/number_text.h"
 #include "model/design.h"
 
 namespace tuner {
@@ -63,9 +63,7 @@ inline constexpr ValueRange kSwrTargetRange{kMinSwrTarget, kMaxSwrTarget};
 // A limit as a message shows it: plain decimals, no exponent ("1000000",
 // "0.01"), "." whatever the locale.
 inline std::string limitNumberText(double value) {
-    char buffer[64];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    return std::string(buffer, r.ptr);
+    return plainNumberText(value);
 }
 
 }  // namespace tuner

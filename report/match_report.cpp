@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <string>
 #include <system_error>
 
+#include "common/number_text.h"
 #include "entry/entry.h"
 
 namespace tuner {
@@ -39,10 +39,7 @@ void clearBand(ICanvas& canvas) {
 std::string bandNumber(double value, int width, int decimals) {
     const double limit = std::pow(10.0, width + 2 - (decimals > 0 ? decimals + 1 : 0));
     if (std::abs(value) < limit) return formatFixed(value, width, decimals);
-    char buffer[32];
-    const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 2);
-    std::string text(buffer, ec == std::errc{} ? end : buffer);
+    std::string text = exponentText(value, 2);
     if (static_cast<int>(text.size()) < width)
         text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
     return text;
@@ -75,10 +72,7 @@ std::string spaced(double value, int width, int decimals) {
 
 // The power as few digits as say it: "100", "2.5", "1500", "0.25".
 std::string powerText(double watts) {
-    char buffer[32];
-    const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, watts, std::chars_format::general, 6);
-    return std::string(buffer, ec == std::errc{} ? end : buffer);
+    return numberText(watts, 6);
 }
 
 }  // namespace

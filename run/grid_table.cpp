@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <optional>
 #include <string_view>
 
 #include "common/grid_axis.h"
+#include "common/number_text.h"
 #include "plot/quantity.h"
 
 namespace tuner {
@@ -14,19 +14,14 @@ namespace tuner {
 namespace {
 
 void appendNumber(std::string& out, double value) {
-    std::array<char, 32> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    if (ec == std::errc{}) out.append(buffer.data(), end);
+    out += numberText(value);
 }
 
 // A capacitance of an axis with at most 10 significant digits: the steps are
 // sums of decimal values, and 42.699999999999996 pF means 42.7 pF.
 constexpr int kAxisDigits = 10;
 void appendAxisValue(std::string& out, double value) {
-    std::array<char, 32> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                         std::chars_format::general, kAxisDigits);
-    if (ec == std::errc{}) out.append(buffer.data(), end);
+    out += numberText(value, kAxisDigits);
 }
 
 // Where the sweep put step k of an axis, in pF.

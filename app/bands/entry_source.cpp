@@ -1,14 +1,11 @@
 #include "app/bands/entry_source.h"
 
-#include <charconv>
+#include "common/number_text.h"
 
 namespace tuner {
 
 QString entryText(double value) {
-    char buffer[40];
-    const auto r =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 10);
-    return QString::fromLatin1(buffer, static_cast<int>(r.ptr - buffer));
+    return QString::fromStdString(numberText(value, 10));
 }
 
 std::vector<EntryChange> loadEntryChanges(double frequencyMhz, double r, double x) {

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "common/number_text.h"
 #include "loads/cables.h"
 #include "loads/table.h"
 #include "match/decision.h"
@@ -31,16 +32,12 @@ std::optional<double> parsed(const QVariant& value) {
 // An input as the editor offers it: the shortest text that reads back to the
 // very value, "." whatever the locale.
 QString exact(double v) {
-    char buffer[40];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return QString::fromLatin1(buffer, static_cast<int>(r.ptr - buffer));
+    return QString::fromStdString(numberText(v));
 }
 
 // An input as the table shows it: up to 7 significant digits.
 QString shown(double v) {
-    char buffer[40];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 7);
-    return QString::fromLatin1(buffer, static_cast<int>(r.ptr - buffer));
+    return QString::fromStdString(numberText(v, 7));
 }
 
 // A figure with `decimals` decimals; empty where it is not known.
