@@ -32,11 +32,11 @@
 
 #include "app/bands/coverage_pane.h"
 #include "app/bands/design_search_pane.h"
-#include "app/bands/entry_source.h"
 #include "app/bands/link_suggestion.h"
 #include "app/bands/load_table_model.h"
 #include "app/bands/load_table_view.h"
 #include "app/bands/swr_chart.h"
+#include "app/files/entry_source.h"
 #include "app/support/file_saving.h"
 #include "app/support/screen_fit.h"
 #include "common/fp.h"
@@ -139,8 +139,8 @@ QDoubleSpinBox* spin(double min, double max, double value, int decimals, const Q
 
 }  // namespace
 
-WorkbenchWindow::WorkbenchWindow(EntrySource& source, QWidget* parent)
-    : QWidget(parent, Qt::Window), source_(source), engine_(std::make_unique<LoadEngine>()) {
+WorkbenchWindow::WorkbenchWindow(DesignSession& session, QWidget* parent)
+    : QWidget(parent, Qt::Window), session_(session), engine_(std::make_unique<LoadEngine>()) {
     setObjectName(QStringLiteral("WorkbenchWindow"));
     setWindowTitle(tr("Analiza pe benzi"));
     report_ = [this](const QString& title, const QString& text) {
@@ -316,7 +316,7 @@ WorkbenchWindow::WorkbenchWindow(EntrySource& source, QWidget* parent)
     search_->setDocumentSource([this](QString& why) { return searchDocument(why); });
     connect(search_, &DesignSearchPane::spaceEdited, this,
             [this](const SearchSpace& shown, const SearchSpace& after) {
-                const std::optional<SearchSpace> before = searchSpace_;
+                const std::optional<SearchSpace> before = session_.searchSpace();
                 // A run of changes of one coil's from or to (its arrows held)
                 // is undone at once.
                 int merge = -1;
@@ -331,8 +331,8 @@ WorkbenchWindow::WorkbenchWindow(EntrySource& source, QWidget* parent)
                     break;
                 }
                 pushStep(
-                    tr("Spatiul cautarii"), [this, after] { setSearchSpace(after); },
-                    [this, before] { setSearchSpace(before); }, merge);
+                    tr("Spatiul cautarii"), [this, after] { session_.setSearchSpace(after); },
+                    [this, before] { session_.setSearchSpace(before); }, merge);
             });
     connect(search_, &DesignSearchPane::applyDesign, this, &WorkbenchWindow::applySearchDesign);
     tabs_->addTab(search_, tr("Proiectare"));
@@ -373,22 +373,19 @@ WorkbenchWindow::WorkbenchWindow(EntrySource& source, QWidget* parent)
     remove->setContext(Qt::WidgetShortcut);
     connect(remove, &QShortcut::activated, this, &WorkbenchWindow::removeRows);
 
-    connect(&source_, &EntrySource::entriesChanged, this, &WorkbenchWindow::scheduleRecalculation);
     connect(model_, &LoadTableModel::loadsEdited, this, [this] {
         scheduleRecalculation();
         updateActions();
-        emit documentChanged();
     });
     connect(model_, &LoadTableModel::editRefused, this, &WorkbenchWindow::showStatus);
 
-    // One undo stack for the table, the power, the ratings and what "Aplica"
-    // and "Aplica n4" wrote into the main window. An editor's own text has
-    // its own undo while it is open.
-    undo_ = new QUndoStack(this);
-    QAction* undo = undo_->createUndoAction(this, tr("Anuleaza"));
+    // The session's undo stack: the table, the power, the ratings, the
+    // search space and what "Aplica" and "Aplica n4" wrote into the main
+    // window. An editor's own text has its own undo while it is open.
+    QAction* undo = undoStack().createUndoAction(this, tr("Anuleaza"));
     undo->setObjectName(QStringLiteral("undo"));
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    QAction* redo = undo_->createRedoAction(this, tr("Reface"));
+    QAction* redo = undoStack().createRedoAction(this, tr("Reface"));
     redo->setObjectName(QStringLiteral("redo"));
     redo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
@@ -401,7 +398,26 @@ WorkbenchWindow::WorkbenchWindow(EntrySource& source, QWidget* parent)
     fitToScreen(*this, QSize(1100, 840));
     settings_ = shownSettings();
     showCoilColumns(coilColumns_->isChecked());
-    setDocument({});
+
+    // What the session holds, and from now on every change it signals.
+    connect(&session_, &DesignSession::designChanged, this,
+            &WorkbenchWindow::scheduleRecalculation);
+    connect(&session_, &DesignSession::documentReplaced, this, &WorkbenchWindow::showDocument);
+    connect(&session_, &DesignSession::loadChanged, this, [this](int row) {
+        model_->setLoad(row, session_.loads()[static_cast<std::size_t>(row)]);
+    });
+    connect(&session_, &DesignSession::loadsInserted, this, &WorkbenchWindow::showInsertedLoads);
+    connect(&session_, &DesignSession::loadsRemoved, this,
+            [this](const std::vector<int>& rows) { model_->removeRows(rows); });
+    connect(&session_, &DesignSession::loadsRestored, this, &WorkbenchWindow::showRestoredLoads);
+    connect(&session_, &DesignSession::loadMoved, this,
+            [this](int from, int to) { model_->moveRow(from, to); });
+    connect(&session_, &DesignSession::powerChanged, this, &WorkbenchWindow::showSessionSettings);
+    connect(&session_, &DesignSession::ratingsChanged, this, &WorkbenchWindow::showSessionSettings);
+    connect(&session_, &DesignSession::searchSpaceChanged, this,
+            [this] { search_->showSpace(searchSpace()); });
+    showDocument();
+    session_.addView(*this);
 }
 
 WorkbenchWindow::~WorkbenchWindow() {
@@ -410,7 +426,7 @@ WorkbenchWindow::~WorkbenchWindow() {
 }
 
 std::optional<TunerDesign> WorkbenchWindow::readDesign(QString& why) const {
-    EntryTexts texts = source_.entryTexts();
+    EntryTexts texts = session_.entryTexts();
     try {
         return normaliseEntries(texts);
     } catch (const FloatError& e) {
@@ -419,53 +435,60 @@ std::optional<TunerDesign> WorkbenchWindow::readDesign(QString& why) const {
     }
 }
 
-void WorkbenchWindow::setDocument(const DesignDocument& document) {
-    if (document.loads.empty()) {
+void WorkbenchWindow::showDocument() {
+    if (session_.loads().empty()) {
         QString why;
         const TunerDesign design = readDesign(why).value_or(defaultDesign());
-        model_->setLoads(defaultLoads(design));
-    } else {
-        model_->setLoads(document.loads);
+        session_.showDefaultLoads(defaultLoads(design));
     }
-    Settings settings = settings_;
-    settings.powerW = document.powerW;
-    settings.swrTarget = document.swrTarget;
-    settings.rateC1 = document.ratings.c1PeakV.has_value();
-    settings.rateC2 = document.ratings.c2PeakV.has_value();
-    settings.rateCoils = document.ratings.coilRmsA.has_value();
-    settings.c1Volts = document.ratings.c1PeakV.value_or(settings.c1Volts);
-    settings.c2Volts = document.ratings.c2PeakV.value_or(settings.c2Volts);
-    settings.coilAmps = document.ratings.coilRmsA.value_or(settings.coilAmps);
-    showSettings(settings);
-    setSearchSpace(document.search);
+    model_->setLoads(session_.loads());
+    showSessionSettings();
+    search_->showSpace(searchSpace());
     if (model_->rowCount() > 0) table_->selectRow(0);
     sizeColumns();
-    undo_->clear();
-    markSaved();
 }
 
-void WorkbenchWindow::collectDocument(DesignDocument& document) const {
-    document.loads = model_->loads();
-    document.powerW = powerW();
-    document.ratings = ratings();
-    document.swrTarget = swrTarget();
-    // Only a space that differs from the default is kept in the design.
-    QString why;
-    const SearchSpace defaults = defaultSearchSpace(readDesign(why).value_or(defaultDesign()));
-    document.search = searchSpace_ && !(*searchSpace_ == defaults) ? searchSpace_ : std::nullopt;
+void WorkbenchWindow::showInsertedLoads(int at, int count) {
+    if (duplicating_ && count == 1 && at > 0) {
+        model_->duplicateRow(at - 1);  // the same load: its figures hold for the copy
+        return;
+    }
+    const auto& loads = session_.loads();
+    model_->insertLoads(at, std::vector<LoadSpec>(loads.begin() + at, loads.begin() + at + count));
+}
+
+void WorkbenchWindow::showRestoredLoads(const std::vector<int>& rows) {
+    std::vector<LoadTableModel::Row> restored;
+    if (restoring_ != nullptr && restoring_->size() == rows.size()) {
+        restored = *restoring_;
+    } else {
+        for (const int r : rows) {
+            LoadTableModel::Row row;
+            row.load = session_.loads()[static_cast<std::size_t>(r)];
+            restored.push_back(std::move(row));
+        }
+    }
+    model_->restoreRows(rows, restored);
+}
+
+void WorkbenchWindow::showSessionSettings() {
+    Settings settings = settings_;
+    settings.powerW = session_.powerW();
+    settings.swrTarget = session_.swrTarget();
+    const Ratings& ratings = session_.ratings();
+    settings.rateC1 = ratings.c1PeakV.has_value();
+    settings.rateC2 = ratings.c2PeakV.has_value();
+    settings.rateCoils = ratings.coilRmsA.has_value();
+    settings.c1Volts = ratings.c1PeakV.value_or(settings.c1Volts);
+    settings.c2Volts = ratings.c2PeakV.value_or(settings.c2Volts);
+    settings.coilAmps = ratings.coilRmsA.value_or(settings.coilAmps);
+    showSettings(settings);
 }
 
 SearchSpace WorkbenchWindow::searchSpace() const {
-    if (searchSpace_) return *searchSpace_;
+    if (session_.searchSpace()) return *session_.searchSpace();
     QString why;
     return defaultSearchSpace(readDesign(why).value_or(defaultDesign()));
-}
-
-void WorkbenchWindow::setSearchSpace(const std::optional<SearchSpace>& space) {
-    const bool change = space != searchSpace_;
-    searchSpace_ = space;
-    search_->showSpace(searchSpace());
-    if (change) emit documentChanged();
 }
 
 std::optional<DesignDocument> WorkbenchWindow::searchDocument(QString& why) const {
@@ -474,9 +497,8 @@ std::optional<DesignDocument> WorkbenchWindow::searchDocument(QString& why) cons
         why = tr("intrarile ferestrei principale nu se pot citi: %1").arg(why);
         return std::nullopt;
     }
-    DesignDocument document;
+    DesignDocument document = session_.document();
     document.design = *design;
-    collectDocument(document);
     document.search = searchSpace();
     return document;
 }
@@ -512,7 +534,7 @@ void WorkbenchWindow::applySearchDesign(const SearchDesign& design) {
         for (LoadSpec& l : loads) l.turns.reset();
         return loads;
     };
-    const std::vector<LoadSpec> before = model_->loads();
+    const std::vector<LoadSpec> before = session_.loads();
     if (!searched || design.rows.size() != before.size() ||
         withoutTaps(searched->loads) != withoutTaps(before)) {
         message(tr("Aplica"),
@@ -533,59 +555,43 @@ void WorkbenchWindow::applySearchDesign(const SearchDesign& design) {
         if (coil || (capacitor && design.capacitorChoice >= 0))
             changes.push_back({e.edit, entryText(designValue(design.winding, e))});
     }
-    std::vector<EntryChange> entriesBefore = entryTextsBefore(changes, source_.entryTexts());
+    std::vector<EntryChange> entriesBefore = entryTextsBefore(changes, session_.entryTexts());
     auto showLoads = [this](const std::vector<LoadSpec>& loads) {
-        for (int r = 0; r < model_->rowCount() && r < static_cast<int>(loads.size()); ++r)
-            if (!(model_->row(r).load == loads[static_cast<std::size_t>(r)]))
-                model_->setLoad(r, loads[static_cast<std::size_t>(r)]);
+        const int rows = static_cast<int>(session_.loads().size());
+        for (int r = 0; r < rows && r < static_cast<int>(loads.size()); ++r)
+            if (!(session_.loads()[static_cast<std::size_t>(r)] ==
+                  loads[static_cast<std::size_t>(r)]))
+                session_.setLoad(r, loads[static_cast<std::size_t>(r)]);
     };
     pushStep(
         tr("Aplica proiectul"),
         [this, changes, after, showLoads] {
             showLoads(after);
-            source_.applyEntries(changes);
+            session_.applyEntries(changes);
         },
         [this, entriesBefore, before, showLoads] {
             showLoads(before);
-            source_.applyEntries(entriesBefore);
+            session_.applyEntries(entriesBefore);
         });
     std::array<double, 5> turns{};
     for (std::size_t k = 0; k < 5; ++k) turns[k] = design.winding.coils[k].turns;
     showStatus(tr("Aplicat in fereastra principala: bobinajul %1").arg(switchTurnsText(turns)));
 }
 
-bool WorkbenchWindow::documentModified() const {
-    if (searchSpace_ != savedSearchSpace_) return true;
-    if (powerW() != savedPowerW_ || !(ratings() == savedRatings_) || swrTarget() != savedSwrTarget_)
-        return true;
-    if (static_cast<std::size_t>(model_->rowCount()) != savedLoads_.size()) return true;
-    for (int r = 0; r < model_->rowCount(); ++r)
-        if (!(model_->row(r).load == savedLoads_[static_cast<std::size_t>(r)])) return true;
-    return false;
-}
-
-void WorkbenchWindow::markSaved() {
-    savedLoads_ = model_->loads();
-    savedPowerW_ = powerW();
-    savedSwrTarget_ = swrTarget();
-    savedRatings_ = ratings();
-    savedSearchSpace_ = searchSpace_;
-}
-
-std::vector<LoadSpec> WorkbenchWindow::loads() const {
-    return model_->loads();
+const std::vector<LoadSpec>& WorkbenchWindow::loads() const {
+    return session_.loads();
 }
 
 double WorkbenchWindow::swrTarget() const {
-    return settings_.swrTarget;
+    return session_.swrTarget();
 }
 
 double WorkbenchWindow::powerW() const {
-    return settings_.powerW;
+    return session_.powerW();
 }
 
 Ratings WorkbenchWindow::ratings() const {
-    return settings_.ratings();
+    return session_.ratings();
 }
 
 Ratings WorkbenchWindow::Settings::ratings() const {
@@ -687,7 +693,7 @@ void WorkbenchWindow::recalculate() {
         model_->setWinding(design_);
         model_->markAllStale();
         // The default space follows the design (L5 at its turns).
-        if (!searchSpace_) search_->showSpace(searchSpace());
+        if (!session_.searchSpace()) search_->showSpace(searchSpace());
     }
     link_->setEnabled(true);
     coverageTab_->setEnabled(true);
@@ -772,6 +778,21 @@ void WorkbenchWindow::settingsChanged() {
     const Settings before = settings_;
     const Settings after = shownSettings();
     if (after == before) return;
+    settings_ = after;
+    // What the widget changed, into the session's power, SWR target and
+    // ratings; a rating's value while it is off changes none of them.
+    struct Values {
+        double powerW;
+        double swrTarget;
+        Ratings ratings;
+        bool operator==(const Values&) const = default;
+    };
+    const Values was{session_.powerW(), session_.swrTarget(), session_.ratings()};
+    Values now = was;
+    if (after.powerW != before.powerW) now.powerW = after.powerW;
+    if (after.swrTarget != before.swrTarget) now.swrTarget = after.swrTarget;
+    if (!(after.ratings() == before.ratings())) now.ratings = after.ratings();
+    if (now == was) return;
     // A run of changes of one box (its arrows held) is undone at once.
     Settings powerOnly = before;
     powerOnly.powerW = after.powerW;
@@ -785,11 +806,16 @@ void WorkbenchWindow::settingsChanged() {
                       : after == valuesOnly ? 2
                       : after == targetOnly ? 3
                                             : -1;
+    auto apply = [this](const Values& v) {
+        session_.setPower(v.powerW);
+        session_.setSwrTarget(v.swrTarget);
+        session_.setRatings(v.ratings);
+    };
     pushStep(
-        after.powerW != before.powerW         ? tr("Puterea")
-        : after.swrTarget != before.swrTarget ? tr("SWR-ul tinta")
-                                              : tr("Valorile nominale"),
-        [this, after] { showSettings(after); }, [this, before] { showSettings(before); }, merge);
+        now.powerW != was.powerW         ? tr("Puterea")
+        : now.swrTarget != was.swrTarget ? tr("SWR-ul tinta")
+                                         : tr("Valorile nominale"),
+        [apply, now] { apply(now); }, [apply, was] { apply(was); }, merge);
 }
 
 WorkbenchWindow::Settings WorkbenchWindow::shownSettings() const {
@@ -820,21 +846,18 @@ void WorkbenchWindow::showSettings(const Settings& settings) {
     c1Volts_->setEnabled(settings.rateC1);
     c2Volts_->setEnabled(settings.rateC2);
     coilAmps_->setEnabled(settings.rateCoils);
-    // What the boxes hold: they round to their decimals.
-    const Settings shown = shownSettings();
-    const bool powerChange = shown.powerW != settings_.powerW;
-    const bool change = !(shown == settings_);
-    settings_ = shown;
-    model_->setPower(shown.powerW);
-    model_->setSwrTarget(shown.swrTarget);
-    if (shown.swrTarget != link_->swrTarget() || shown.swrTarget != coverage_->swrTarget()) {
-        link_->setSwrTarget(shown.swrTarget);
-        coverage_->setSwrTarget(shown.swrTarget);
+    // What the boxes hold (they round to their decimals); the figures are
+    // the session's.
+    settings_ = shownSettings();
+    const double swr = session_.swrTarget();
+    model_->setPower(session_.powerW());
+    model_->setSwrTarget(swr);
+    if (swr != link_->swrTarget() || swr != coverage_->swrTarget()) {
+        link_->setSwrTarget(swr);
+        coverage_->setSwrTarget(swr);
     }
-    model_->setRatings(shown.ratings());
+    model_->setRatings(session_.ratings());
     updateCurrentPoint();
-    if (powerChange) emit powerChanged(shown.powerW);
-    if (change) emit documentChanged();
 }
 
 int WorkbenchWindow::currentRow() const {
@@ -993,7 +1016,7 @@ class Step : public QUndoCommand {
 
 void WorkbenchWindow::pushStep(const QString& text, std::function<void()> redo,
                                std::function<void()> undo, int mergeId) {
-    undo_->push(new Step(text, std::move(redo), std::move(undo), mergeId));
+    undoStack().push(new Step(text, std::move(redo), std::move(undo), mergeId));
 }
 
 void WorkbenchWindow::selectRowIfAny(int row) {
@@ -1002,11 +1025,11 @@ void WorkbenchWindow::selectRowIfAny(int row) {
 }
 
 void WorkbenchWindow::editLoad(int row, const LoadSpec& load) {
-    const LoadSpec before = model_->row(row).load;
+    const LoadSpec before = session_.loads()[static_cast<std::size_t>(row)];
     pushStep(
-        tr("Editare"), [this, row, load] { model_->setLoad(row, load); },
+        tr("Editare"), [this, row, load] { session_.setLoad(row, load); },
         [this, row, before] {
-            model_->setLoad(row, before);
+            session_.setLoad(row, before);
             selectRowIfAny(row);
         });
 }
@@ -1017,24 +1040,24 @@ void WorkbenchWindow::insertRows(const QString& text, int at, std::vector<LoadSp
     pushStep(
         text,
         [this, at, loads = std::move(loads)] {
-            model_->insertLoads(at, loads);
+            session_.insertLoads(at, loads);
             selectRowIfAny(at);
         },
         [this, at, count] {
             std::vector<int> rows(static_cast<std::size_t>(count));
             std::iota(rows.begin(), rows.end(), at);
-            model_->removeRows(rows);
+            session_.removeLoads(rows);
             selectRowIfAny(at - 1);
         });
 }
 
 void WorkbenchWindow::applyEntries(const QString& text, std::vector<EntryChange> changes) {
-    std::vector<EntryChange> before = entryTextsBefore(changes, source_.entryTexts());
+    std::vector<EntryChange> before = entryTextsBefore(changes, session_.entryTexts());
     // The main window's entries take the texts and run; undone, they take
     // their former texts and run again.
     pushStep(
-        text, [this, changes = std::move(changes)] { source_.applyEntries(changes); },
-        [this, before = std::move(before)] { source_.applyEntries(before); });
+        text, [this, changes = std::move(changes)] { session_.applyEntries(changes); },
+        [this, before = std::move(before)] { session_.applyEntries(before); });
 }
 
 void WorkbenchWindow::addRow() {
@@ -1060,11 +1083,14 @@ void WorkbenchWindow::duplicateRow() {
     pushStep(
         tr("Duplica"),
         [this, r] {
-            model_->duplicateRow(r);
+            const LoadSpec copy = session_.loads()[static_cast<std::size_t>(r)];
+            duplicating_ = true;
+            session_.insertLoads(r + 1, {copy});
+            duplicating_ = false;
             selectRowIfAny(r + 1);
         },
         [this, r] {
-            model_->removeRows({r + 1});
+            session_.removeLoads({r + 1});
             selectRowIfAny(r);
         });
 }
@@ -1078,12 +1104,16 @@ void WorkbenchWindow::removeRows() {
     pushStep(
         tr("Sterge"),
         [this, rows] {
-            model_->removeRows(rows);
+            session_.removeLoads(rows);
             selectRowIfAny(rows.front());
             updateChart();
         },
         [this, rows, removed = std::move(removed)] {
-            model_->restoreRows(rows, removed);
+            std::vector<LoadSpec> loads;
+            for (const LoadTableModel::Row& row : removed) loads.push_back(row.load);
+            restoring_ = &removed;  // the figures they showed, greyed until new ones arrive
+            session_.restoreLoads(rows, loads);
+            restoring_ = nullptr;
             selectRowIfAny(rows.front());
         });
 }
@@ -1094,11 +1124,11 @@ void WorkbenchWindow::moveUp() {
     pushStep(
         tr("Sus"),
         [this, r] {
-            model_->moveRow(r, r - 1);
+            session_.moveLoad(r, r - 1);
             selectRowIfAny(r - 1);
         },
         [this, r] {
-            model_->moveRow(r - 1, r);
+            session_.moveLoad(r - 1, r);
             selectRowIfAny(r);
         });
 }
@@ -1109,11 +1139,11 @@ void WorkbenchWindow::moveDown() {
     pushStep(
         tr("Jos"),
         [this, r] {
-            model_->moveRow(r, r + 1);
+            session_.moveLoad(r, r + 1);
             selectRowIfAny(r + 1);
         },
         [this, r] {
-            model_->moveRow(r + 1, r);
+            session_.moveLoad(r + 1, r);
             selectRowIfAny(r);
         });
 }

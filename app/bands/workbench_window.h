@@ -9,6 +9,11 @@
 // table's loads marked). Both are computed on workers of their own, a newer
 // change stopping an older computation. It changes the main window only
 // through "Aplica" and "Aplica n4".
+//
+// It is a view of the design's session: the rows, the power, the ratings,
+// the SWR target and the search space are the session's, every edit is a
+// step on the session's undo stack that changes the session, and the window
+// shows what the session signals. Its title names the session's file.
 
 #include <QWidget>
 #include <cstdint>
@@ -18,7 +23,9 @@
 #include <optional>
 #include <vector>
 
-#include "app/bands/entry_source.h"
+#include "app/bands/load_table_model.h"
+#include "app/files/design_session.h"
+#include "app/files/entry_source.h"
 #include "loads/engine.h"
 #include "model/design.h"
 #include "search/search.h"
@@ -46,22 +53,14 @@ class WorkbenchWindow : public QWidget {
     Q_OBJECT
 
   public:
-    // A window of its own, over `parent` where given (it closes with it).
-    explicit WorkbenchWindow(EntrySource& source, QWidget* parent = nullptr);
+    // A window of its own, over `parent` where given (it closes with it),
+    // showing `session`, which must outlive it. A document without loads
+    // shows the nine default bands with the entries' antenna impedance.
+    explicit WorkbenchWindow(DesignSession& session, QWidget* parent = nullptr);
     ~WorkbenchWindow() override;
 
-    // The band analysis's part of a design: its loads, power and ratings. No
-    // loads gives the nine default bands with the entries' antenna
-    // impedance. What is shown is then unmodified, and nothing to undo.
-    void setDocument(const DesignDocument& document);
-    // Writes the loads, the power and the ratings into `document`.
-    void collectDocument(DesignDocument& document) const;
-    // Whether the loads, the power or the ratings differ from what was last
-    // shown by setDocument or marked saved.
-    bool documentModified() const;
-    void markSaved();
-
-    std::vector<LoadSpec> loads() const;
+    DesignSession& session() { return session_; }
+    const std::vector<LoadSpec>& loads() const;
     double powerW() const;
     double swrTarget() const;
     Ratings ratings() const;
@@ -69,16 +68,16 @@ class WorkbenchWindow : public QWidget {
     LoadTableModel& model() { return *model_; }
     QTableView& table();
     // Every change of the table, the power and the ratings, "Aplica" and
-    // "Aplica n4" (Ctrl+Z, Ctrl+Shift+Z).
-    QUndoStack& undoStack() { return *undo_; }
+    // "Aplica n4" (Ctrl+Z, Ctrl+Shift+Z): the session's.
+    QUndoStack& undoStack() { return session_.undoStack(); }
     // Shows or hides the coils' currents and watts (the header's menu); the
     // choice is remembered.
     QAction& coilColumnsAction() { return *coilColumns_; }
     SwrChart& chart() { return *chart_; }
     CoveragePane& coverage() { return *coverage_; }
     DesignSearchPane& designSearch() { return *search_; }
-    // The search space the "Proiectare" tab shows: the document's, an edited
-    // one, or the default space of the main window's design.
+    // The search space the "Proiectare" tab shows: the session's, or the
+    // default space of the main window's design.
     SearchSpace searchSpace() const;
     LinkSuggestionBar& linkBar() { return *link_; }
     QTabWidget& tabs() { return *tabs_; }
@@ -120,11 +119,6 @@ class WorkbenchWindow : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   signals:
-    // The loads, the power or the ratings changed (for a design file's
-    // modified mark).
-    void documentChanged();
-    // The power changed (the main window's band states its figures at it).
-    void powerChanged(double watts);
     // Every row shows its present figures.
     void recalculated();
 
@@ -163,6 +157,13 @@ class WorkbenchWindow : public QWidget {
     void applyEntries(const QString& text, std::vector<EntryChange> changes);
     Settings shownSettings() const;
     void showSettings(const Settings& settings);
+    // The session's whole document, as a file opened or a document replaced
+    // gives it; and its power, ratings and SWR target.
+    void showDocument();
+    void showSessionSettings();
+    // The session's loads into the table, as it signals their changes.
+    void showInsertedLoads(int at, int count);
+    void showRestoredLoads(const std::vector<int>& rows);
     void selectRowIfAny(int row);
     void sizeColumns();
     void showCoilColumns(bool show);
@@ -176,8 +177,6 @@ class WorkbenchWindow : public QWidget {
     // The design and the loads into the link suggestion and the coverage map.
     void feedPanes();
     void feedCoverage();
-    // The search space shown (none: the default of the present design).
-    void setSearchSpace(const std::optional<SearchSpace>& space);
     // The current design's point on the search's chart, from the table.
     void updateCurrentPoint();
     // The document the design search works on, or none (and why).
@@ -185,11 +184,10 @@ class WorkbenchWindow : public QWidget {
     // The map's frequency from the selected row, where it has changed.
     void followSelectedFrequency(bool always);
 
-    EntrySource& source_;
+    DesignSession& session_;
     std::unique_ptr<LoadEngine> engine_;
     LoadTableModel* model_ = nullptr;
     LoadTableView* table_ = nullptr;
-    QUndoStack* undo_ = nullptr;
     QAction* coilColumns_ = nullptr;
     SwrChart* chart_ = nullptr;
     QDoubleSpinBox* power_ = nullptr;
@@ -212,16 +210,13 @@ class WorkbenchWindow : public QWidget {
     CoveragePane* coverage_ = nullptr;
     QDoubleSpinBox* mapFrequency_ = nullptr;
     DesignSearchPane* search_ = nullptr;
-    std::optional<SearchSpace> searchSpace_;  // none: the default space
-    std::optional<SearchSpace> savedSearchSpace_;
     MessageReporter report_;
-    Settings settings_;  // as last applied: what a change of the widgets started from
+    Settings settings_;  // as the widgets show it: what a change of them started from
     bool showingSettings_ = false;
-    // What was last shown by setDocument or saved.
-    std::vector<LoadSpec> savedLoads_;
-    double savedPowerW_ = 100.0;
-    double savedSwrTarget_ = kDefaultSwrTarget;
-    Ratings savedRatings_;
+    // Rows of the table that a step puts back or copies: their figures hold
+    // (greyed until new ones arrive, for rows put back).
+    const std::vector<LoadTableModel::Row>* restoring_ = nullptr;
+    bool duplicating_ = false;
 
     // Results and progress handed over by the workers, waiting for the
     // window's thread; one call is queued for all that arrive meanwhile.

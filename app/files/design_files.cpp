@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,8 +19,6 @@
 #include "app/files/design_messages.h"
 #include "app/support/file_saving.h"
 #include "app/support/screen_fit.h"
-#include "common/controls.h"
-#include "common/fp.h"
 
 namespace tuner {
 
@@ -30,14 +27,6 @@ namespace {
 constexpr int kRecentCount = 5;
 const QString kRecentKey = QStringLiteral("recentDesigns");
 const QString kSuffix = QStringLiteral(".tuner");
-
-std::filesystem::path nativePath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
-QString utf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 
@@ -51,12 +40,11 @@ QString userGuidePath() {
     return {};
 }
 
-DesignFiles::DesignFiles(QWidget& window, IControls& controls, std::function<void()> run,
+DesignFiles::DesignFiles(QWidget& window, DesignSession& session,
                          std::function<void(const QString&)> report)
     : QObject(nullptr),
       window_(window),
-      controls_(controls),
-      run_(std::move(run)),
+      session_(session),
       report_(std::move(report)),
       baseTitle_(window.windowTitle()) {
     askFile_ = [this](Ask ask, const QString& suggestion) {
@@ -97,10 +85,6 @@ DesignFiles::DesignFiles(QWidget& window, IControls& controls, std::function<voi
     saveAs_ = action(tr("Salveaza proiectul ca..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
                      &DesignFiles::saveAs);
     guide_ = action(tr("Ghidul utilizatorului"), QKeySequence(Qt::Key_F1), &DesignFiles::showGuide);
-
-    for (int k = 1; k <= kEntryCount; ++k)
-        if (auto* edit = window_.findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(k)))
-            connect(edit, &QLineEdit::textChanged, this, &DesignFiles::refreshTitle);
 }
 
 DesignFiles::~DesignFiles() = default;
@@ -128,114 +112,49 @@ void DesignFiles::addToMenu(QMenu& menu) {
     menu.addAction(guide_);
 }
 
-EntryTexts DesignFiles::currentTexts() const {
-    EntryTexts texts;
-    for (int k = 1; k <= kEntryCount; ++k)
-        texts[static_cast<std::size_t>(k)] = controls_.entryText(k);
-    return texts;
-}
-
-bool DesignFiles::modified() const {
-    // Typing in the entries without a file asks nothing, as ever; a band
-    // analysis that was changed does, file or not.
-    if (workbench_.modified && workbench_.modified()) return true;
-    return !file_.isEmpty() && currentTexts() != savedTexts_;
-}
-
-void DesignFiles::linkWorkbench(WorkbenchLink link) {
-    workbench_ = std::move(link);
-}
-
-void DesignFiles::workbenchChanged() {
-    refreshTitle();
-}
-
-void DesignFiles::refreshTitle() {
-    if (file_.isEmpty()) {
-        window_.setWindowTitle(baseTitle_);
-        window_.setWindowModified(false);
-        return;
-    }
-    window_.setWindowTitle(
-        QStringLiteral("%1[*] - %2").arg(QFileInfo(file_).fileName(), baseTitle_));
-    window_.setWindowModified(modified());
-}
-
 bool DesignFiles::open(const QString& path) {
-    const DesignRead read = readDesignFile(nativePath(path));
-    if (!read.ok()) {
-        if (read.message.problem == DesignProblem::Unreadable) forget(path);
-        report_(DesignMessages::text(read.message));
+    if (const std::optional<DesignMessage> failure = session_.open(path)) {
+        if (failure->problem == DesignProblem::Unreadable) forget(path);
+        report_(DesignMessages::text(*failure));
         return false;
     }
-    document_ = *read.document;
-    // The design as the entries will show it, as the command line takes it.
-    document_.design = asEntriesShow(document_.design);
-    savedTexts_ = entryTextsOf(document_.design);
-    for (int k = 1; k <= kEntryCount; ++k)
-        controls_.setEntryText(k, savedTexts_[static_cast<std::size_t>(k)]);
-    file_ = QFileInfo(path).absoluteFilePath();
-    if (workbench_.show) workbench_.show(document_);
-    remember(file_);
-    refreshTitle();
-    emit documentOpened();
-    run_();
+    remember(session_.filePath());
     return true;
 }
 
 void DesignFiles::openAsked() {
     if (!mayDiscardChanges()) return;
-    const QString path = askFile_(Ask::Open, file_.isEmpty() ? QString() : QFileInfo(file_).path());
+    const QString file = session_.filePath();
+    const QString path = askFile_(Ask::Open, file.isEmpty() ? QString() : QFileInfo(file).path());
     if (!path.isEmpty()) open(path);
 }
 
 bool DesignFiles::save() {
-    if (file_.isEmpty()) return saveAs();
-    return saveTo(file_);
+    if (session_.filePath().isEmpty()) return saveAs();
+    return saveTo(session_.filePath());
 }
 
 bool DesignFiles::saveAs() {
-    QString path = askFile_(Ask::Save, file_);
+    QString path = askFile_(Ask::Save, session_.filePath());
     if (path.isEmpty()) return false;
     if (QFileInfo(path).suffix().isEmpty()) path += kSuffix;
     return saveTo(path);
 }
 
 bool DesignFiles::saveTo(const QString& path) {
-    // What a run would read from the entries, without touching them.
-    const EntryTexts texts = currentTexts();
-    EntryTexts normalised = texts;
-    DesignDocument document = document_;
-    // The band analysis's rows, power and ratings go into the file once they
-    // were changed; until then the file keeps what it held (no rows: the
-    // nine default bands).
-    if (workbench_.modified && workbench_.collect && workbench_.modified())
-        workbench_.collect(document);
-    try {
-        document.design = normaliseEntries(normalised);
-    } catch (const std::exception& e) {
-        report_(tr("Proiectul nu poate fi salvat: %1").arg(utf8(e.what())));
+    if (const std::optional<DesignSession::SaveFailure> failure = session_.saveTo(path)) {
+        report_(failure->file ? DesignMessages::text(*failure->file)
+                              : tr("Proiectul nu poate fi salvat: %1").arg(failure->entries));
         return false;
     }
-    // The same save as the command line's: atomic, through links to the file
-    // they name, never over a file the user may not write, a full disk named,
-    // and nothing written that the reader would refuse.
-    if (const std::optional<DesignMessage> failure = saveDesignFile(nativePath(path), document)) {
-        report_(DesignMessages::text(*failure));
-        return false;
-    }
-    document_ = document;
-    savedTexts_ = texts;
-    if (workbench_.saved) workbench_.saved();
-    file_ = QFileInfo(path).absoluteFilePath();
-    remember(file_);
-    refreshTitle();
+    remember(session_.filePath());
     return true;
 }
 
 bool DesignFiles::mayDiscardChanges() {
-    if (!modified()) return true;
-    switch (askSave_(QFileInfo(file_).fileName())) {
+    if (!session_.modified()) return true;
+    const QString file = session_.filePath();
+    switch (askSave_(file.isEmpty() ? QString() : QFileInfo(file).fileName())) {
         case Answer::Save:
             return save();
         case Answer::Discard:

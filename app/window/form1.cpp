@@ -56,22 +56,14 @@ bool movesCheckMark(const QKeyEvent& key) {
     }
 }
 
-// The entries' texts as the window opens: the table of entries holds them.
-void setDefaultEntryTexts(QWidget& form) {
-    for (const EntrySpec& e : kEntries) {
-        auto* edit = form.findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(e.edit),
-                                                Qt::FindDirectChildrenOnly);
-        if (edit != nullptr)
-            edit->setText(QString::fromUtf8(e.defaultText.data(),
-                                            static_cast<qsizetype>(e.defaultText.size())));
-    }
-}
-
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()) {
     ui_->setupUi(this);
-    setDefaultEntryTexts(*this);
+    controls_ = std::make_unique<QtControls>(*this);
+    // The entries' texts as the window opens: the table of entries holds them.
+    entries_ = std::make_unique<FormEntrySource>(*this, *controls_);
+    entries_->writeEntries(allEntries(defaultEntryTexts()));
     applyDesignLayout(*this, ui_->Image1);
     for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (child->autoFillBackground()) opaqueControls_.push_back(child);
@@ -83,7 +75,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
     canvas_ = std::make_unique<QtCanvas>(kClientArea, devicePixelRatioF(), font(),
                                          palette().color(QPalette::Window));
     followPixelRatio();
-    controls_ = std::make_unique<QtControls>(*this);
     calculator_ = std::make_unique<Calculator>(*controls_, *canvas_);
     resize(kClientArea);
     move(1, 1);
@@ -118,24 +109,25 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
     connect(copyTableAction_, &QAction::triggered, this, &TForm1::copyPlotTable);
     connect(copyImageAction_, &QAction::triggered, this, &TForm1::copyPlotImage);
 
-    designFiles_ = std::make_unique<DesignFiles>(
-        *this, *controls_, [this] { Button1Click(); },
-        [this](const QString& text) {
-            if (reportError_) reportError_(text);
-        });
+    session_ = std::make_unique<DesignSession>(*entries_);
+    session_->addView(*this);
+    designFiles_ = std::make_unique<DesignFiles>(*this, *session_, [this](const QString& text) {
+        if (reportError_) reportError_(text);
+    });
     workbenchAction_ = new QAction(tr("Analiza pe benzi..."), this);
     workbenchAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     workbenchAction_->setShortcutContext(Qt::WindowShortcut);
     connect(workbenchAction_, &QAction::triggered, this, &TForm1::openWorkbench);
     addAction(workbenchAction_);
-    connect(designFiles_.get(), &DesignFiles::documentOpened, this, &TForm1::showBandPower);
+    // The band's power before the run that follows an opened file.
+    connect(session_.get(), &DesignSession::opened, this, &TForm1::showBandPower);
+    connect(session_.get(), &DesignSession::powerChanged, this, &TForm1::showBandPower);
 }
 
-// The matching band states its figures at the design's power: the band
-// analysis's once it is open, else the open file's (100 W without one).
+// The matching band states its figures at the design's power (100 W unless
+// the design says otherwise).
 void TForm1::showBandPower() {
-    const double watts =
-        workbench_ != nullptr ? workbench_->powerW() : designFiles_->document().powerW;
+    const double watts = session_->powerW();
     runHandler([this, watts] { calculator_->setBandPower(watts); });
 }
 
@@ -143,29 +135,22 @@ void TForm1::openWorkbench() {
     // A window of its own that closes with this one; it reads the entries
     // and changes them only through its "Aplica".
     if (workbench_ == nullptr) {
-        workbench_ = new WorkbenchWindow(*new FormEntrySource(*this), this);
-        // The loads, the power and the ratings of the open design file, kept in it.
-        workbench_->setDocument(designFiles_->document());
-        designFiles_->linkWorkbench({
-            [this](DesignDocument& document) { workbench_->collectDocument(document); },
-            [this](const DesignDocument& document) { workbench_->setDocument(document); },
-            [this] { return workbench_->documentModified(); },
-            [this] { workbench_->markSaved(); },
-        });
-        connect(workbench_, &WorkbenchWindow::documentChanged, designFiles_.get(),
-                &DesignFiles::workbenchChanged);
-        connect(workbench_, &WorkbenchWindow::powerChanged, this, &TForm1::showBandPower);
+        // A view of the same session: the loads, power and ratings of the
+        // open design file, its title and its undo stack.
+        workbench_ = new WorkbenchWindow(*session_, this);
         // The design's files from the band analysis too, on the same design.
         workbench_->addActions({&designFiles_->openAction(), &designFiles_->saveAction(),
                                 &designFiles_->saveAsAction(), &designFiles_->guideAction()});
-        showBandPower();
     }
     workbench_->show();
     workbench_->raise();
     workbench_->activateWindow();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // The band analysis is a view of the session: it goes first.
+    delete workbench_;
+}
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();

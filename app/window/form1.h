@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/files/design_files.h"
+#include "app/files/design_session.h"
 #include "app/window/qt_canvas.h"
 #include "app/window/qt_controls.h"
 #include "plot/plot.h"
@@ -26,6 +27,7 @@ class TForm1;
 
 namespace tuner {
 
+class FormEntrySource;
 class WorkbenchWindow;
 
 class TForm1 : public QWidget {
@@ -53,7 +55,10 @@ class TForm1 : public QWidget {
     // the plot's menu shows under its copy items.
     QMenu& windowMenu() { return *windowMenu_; }
 
-    // Opening and saving design files, the recent designs, the title.
+    // The design this window and the band analysis show: its document, file,
+    // modified state and undo stack.
+    DesignSession& session() { return *session_; }
+    // Opening and saving design files, the recent designs.
     DesignFiles& designFiles() { return *designFiles_; }
 
   public slots:
@@ -105,6 +110,10 @@ class TForm1 : public QWidget {
     std::unique_ptr<QtCanvas> canvas_;
     std::unique_ptr<QtControls> controls_;
     std::unique_ptr<Calculator> calculator_;
+    // The entries as everything outside the window reaches them, and the
+    // design they are part of.
+    std::unique_ptr<FormEntrySource> entries_;
+    std::unique_ptr<DesignSession> session_;
     ErrorReporter reportError_;
     // Each view control's widget and what a press on it does.
     struct ViewControlBinding {

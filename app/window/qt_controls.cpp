@@ -40,6 +40,11 @@ QtControls::QtControls(QWidget& form) : form_(form) {
 QLineEdit& QtControls::edit(int number) const {
     return pick(edits_, number, "Edit");
 }
+QLineEdit* QtControls::entryWidget(int number) const {
+    if (number <= 0 || static_cast<std::size_t>(number) >= edits_.size()) return nullptr;
+    return edits_[static_cast<std::size_t>(number)];
+}
+
 QLabel& QtControls::label(int number) const {
     return pick(labels_, number, "Label");
 }

@@ -25,6 +25,8 @@ class QtControls final : public IControls {
     // setChecked runs no handler of the program: those are bound to mouse
     // presses only. The other radio buttons of the group uncheck themselves.
     void checkRadioButton(int radio) override;
+    // Entry `number` (1 .. 22), or nullptr.
+    QLineEdit* entryWidget(int number) const;
 
   private:
     QLineEdit& edit(int number) const;

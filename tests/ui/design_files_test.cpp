@@ -312,9 +312,7 @@ TEST_P(ClosingAsks, AfterAChangeOfTheBandAnalysis) {
     ASSERT_TRUE(read.ok()) << englishText(read.message);
     EXPECT_EQ(read.document->loads, w->loads());
     EXPECT_EQ(read.document->powerW, w->powerW());
-    DesignDocument kept;
-    w->collectDocument(kept);
-    EXPECT_EQ(kept.ratings, w->ratings());
+    EXPECT_EQ(read.document->ratings, w->ratings());
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
@@ -382,7 +380,7 @@ TEST_F(DesignWindow, TheBandAnalysisSavesAndOpensTheDesign) {
     EXPECT_EQ(w->loads(), other().loads);
     EXPECT_EQ(w->powerW(), 400);
     expectEntriesShow(other().design);
-    EXPECT_FALSE(w->documentModified());
+    EXPECT_FALSE(form->session().modified());
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 

@@ -58,12 +58,12 @@ SearchSpace smallSpace() {
 class DesignSearch : public ::testing::Test {
   protected:
     void SetUp() override {
-        window = std::make_unique<WorkbenchWindow>(entries);
+        window = std::make_unique<WorkbenchWindow>(session);
         window->setMessageReporter(
             [this](const QString&, const QString& text) { messages << text; });
         DesignDocument d = smallDocument();
         d.search = smallSpace();
-        window->setDocument(d);
+        session.replaceDocument(d);
         window->show();
         window->showDesignSearch();
         QTRY_VERIFY_WITH_TIMEOUT(window->upToDate(), 10000);
@@ -76,6 +76,8 @@ class DesignSearch : public ::testing::Test {
     }
 
     FakeEntries entries;
+
+    DesignSession session{entries};
     std::unique_ptr<WorkbenchWindow> window;
     QStringList messages;
 };
@@ -212,33 +214,28 @@ TEST_F(DesignSearch, SpaceEditsAreUndoableAndGoIntoTheDesign) {
     auto* tapped2 = pane().findChild<QCheckBox*>(QStringLiteral("searchTapped2"));
     ASSERT_TRUE(from4 && tapped2);
     EXPECT_EQ(from4->value(), 2.0);
-    DesignDocument collected;
-    window->collectDocument(collected);
-    EXPECT_EQ(collected.search, smallSpace());
-    EXPECT_FALSE(window->documentModified());
+    EXPECT_EQ(session.searchSpace(), smallSpace());
+    EXPECT_FALSE(session.modified());
 
     const int steps = window->undoStack().index();
     from4->setValue(3.0);
     tapped2->setChecked(true);
     EXPECT_EQ(window->undoStack().index(), steps + 2);
-    window->collectDocument(collected);
-    ASSERT_TRUE(collected.search.has_value());
-    EXPECT_EQ(collected.search->coils[3].from, 3.0);
-    EXPECT_TRUE(collected.search->coils[1].tapped);
-    EXPECT_TRUE(window->documentModified());
+    ASSERT_TRUE(session.searchSpace().has_value());
+    EXPECT_EQ(session.searchSpace()->coils[3].from, 3.0);
+    EXPECT_TRUE(session.searchSpace()->coils[1].tapped);
+    EXPECT_TRUE(session.modified());
     window->undoStack().undo();
     EXPECT_FALSE(tapped2->isChecked());
     window->undoStack().undo();
     EXPECT_EQ(from4->value(), 2.0);
-    window->collectDocument(collected);
-    EXPECT_EQ(collected.search, smallSpace());
-    EXPECT_FALSE(window->documentModified());
+    EXPECT_EQ(session.searchSpace(), smallSpace());
+    EXPECT_FALSE(session.modified());
 
     // A document without a space shows the default one, and keeps none.
-    window->setDocument(smallDocument());
+    session.replaceDocument(smallDocument());
     EXPECT_EQ(pane().space(), defaultSearchSpace(entriesDesign()));
-    window->collectDocument(collected);
-    EXPECT_FALSE(collected.search.has_value());
+    EXPECT_FALSE(session.searchSpace().has_value());
 }
 
 TEST_F(DesignSearch, TheTurnsColumnTakesAGoodSwitchPositionAndRefusesOthers) {
@@ -258,7 +255,7 @@ TEST_F(DesignSearch, TheTurnsColumnTakesAGoodSwitchPositionAndRefusesOthers) {
         // Each case starts from the row at the tap 4 3 5 2 0.
         LoadSpec start = window->model().row(1).load;
         start.turns = tap;
-        window->model().setLoad(1, start);
+        session.setLoad(1, start);
         const int steps = window->undoStack().index();
         QSignalSpy refused(&window->model(), &LoadTableModel::editRefused);
         window->model().setData(window->model().index(1, Column::Turns),
@@ -274,7 +271,7 @@ TEST_F(DesignSearch, TheTurnsColumnTakesAGoodSwitchPositionAndRefusesOthers) {
     }
     LoadSpec tapped = window->model().row(1).load;
     tapped.turns = tap;
-    window->model().setLoad(1, tapped);
+    session.setLoad(1, tapped);
     EXPECT_EQ(window->model().index(1, Column::Turns).data().toString(),
               QStringLiteral("4 3 5 2 0"));
     EXPECT_TRUE(window->model().flags(window->model().index(1, Column::Turns)) &

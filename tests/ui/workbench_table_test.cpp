@@ -49,7 +49,7 @@ using Column = LoadTableModel::Column;
 class Table : public ::testing::Test {
   public:
     void SetUp() override {
-        window = std::make_unique<WorkbenchWindow>(entries);
+        window = std::make_unique<WorkbenchWindow>(session);
         window->setMessageReporter([this](const QString&, const QString& t) { messages << t; });
         window->show();
         window->activateWindow();
@@ -90,6 +90,8 @@ class Table : public ::testing::Test {
     }
 
     FakeEntries entries;
+
+    DesignSession session{entries};
     std::unique_ptr<WorkbenchWindow> window;
     QStringList messages;
 };
@@ -416,16 +418,16 @@ TEST_F(Table, TheCoilColumnsShowOnDemandAndTheChoiceIsKept) {
     chooseFromMenu();
     EXPECT_TRUE(hidden(table()));
     {
-        FakeEntries other;
-        WorkbenchWindow again(other);
+        FakeDesign other;
+        WorkbenchWindow again(other.session);
         EXPECT_TRUE(hidden(again.table()));
         EXPECT_FALSE(again.coilColumnsAction().isChecked());
     }
     chooseFromMenu();
     EXPECT_TRUE(shown(table()));
     {
-        FakeEntries other;
-        WorkbenchWindow again(other);
+        FakeDesign other;
+        WorkbenchWindow again(other.session);
         EXPECT_TRUE(shown(again.table()));
     }
 }
@@ -443,11 +445,11 @@ class PerPixelStyle : public QProxyStyle {
 // However the table is scrolled, the top row number shows whole (a cut "478"
 // reads "476"), and the header has room for the widest number.
 TEST_F(Table, RowNumbersAreNeverShownCut) {
-    window->setDocument({defaultDesign(),
-                         100,
-                         std::vector<LoadSpec>(1200, model().row(0).load),
-                         {},
-                         kDefaultSwrTarget});
+    session.replaceDocument({defaultDesign(),
+                             100,
+                             std::vector<LoadSpec>(1200, model().row(0).load),
+                             {},
+                             kDefaultSwrTarget});
     PerPixelStyle style;
     table().setStyle(&style);
     QHeaderView& numbers = *table().verticalHeader();

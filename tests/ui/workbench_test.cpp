@@ -22,12 +22,12 @@
 #include <cstdlib>
 
 #include "app/bands/coverage_pane.h"
-#include "app/bands/entry_source.h"
 #include "app/bands/link_suggestion.h"
 #include "app/bands/load_table_model.h"
 #include "app/bands/smith_chart.h"
 #include "app/bands/swr_chart.h"
 #include "app/bands/workbench_window.h"
+#include "app/files/entry_source.h"
 #include "app/support/translations.h"
 #include "entry/entry.h"
 #include "loads/cables.h"
@@ -179,7 +179,7 @@ TEST_F(Workbench, ARowOfTheMainWindowsLoadShowsTheBandsNumbers) {
     same.frequencyMhz = 14.25;
     same.antennaR = 200;
     same.antennaX = 0;
-    w->model().insertLoads(0, {same});
+    w->session().insertLoads(0, {same});
     settle(w);
     pressStart();
     ASSERT_TRUE(errors.isEmpty());
@@ -258,14 +258,12 @@ TEST_F(Workbench, TheSwrTargetJudgesEveryRow) {
     target->setValue(3.0);
     EXPECT_TRUE(w->upToDate());
     EXPECT_GE(matchedAt(3.0), at15);
-    DesignDocument doc;
-    w->collectDocument(doc);
-    EXPECT_EQ(doc.swrTarget, 3.0);
-    EXPECT_TRUE(w->documentModified());
+    EXPECT_EQ(w->session().document().swrTarget, 3.0);
+    EXPECT_TRUE(w->session().modified());
     w->undoStack().undo();
     EXPECT_EQ(target->value(), kDefaultSwrTarget);
     EXPECT_EQ(matchedAt(1.5), at15);
-    EXPECT_FALSE(w->documentModified());
+    EXPECT_FALSE(w->session().modified());
 }
 
 TEST_F(Workbench, BadPastesAndFilesChangeNothing) {
@@ -489,7 +487,8 @@ TEST(LoadTable, AnAnalysisOfAFormerLoadIsDropped) {
 // The interface alone: a test double stands for the main window.
 TEST(WorkbenchOnItsOwn, FollowsTheEntriesAndSaysWhenTheyCannotBeRead) {
     FakeEntries entries;
-    WorkbenchWindow w(entries);
+    DesignSession session{entries};
+    WorkbenchWindow w(session);
     w.setMessageReporter([](const QString&, const QString&) {});
     w.show();  // the link suggestion and the map are sought while it shows
     QTRY_VERIFY_WITH_TIMEOUT(w.upToDate(), 10000);
@@ -521,7 +520,8 @@ TEST(WorkbenchOnItsOwn, FollowsTheEntriesAndSaysWhenTheyCannotBeRead) {
 // shows, it catches up.
 TEST(WorkbenchOnItsOwn, SeeksTheLinkOnlyWhileItShows) {
     FakeEntries entries;
-    WorkbenchWindow w(entries);
+    DesignSession session{entries};
+    WorkbenchWindow w(session);
     QTRY_VERIFY_WITH_TIMEOUT(w.upToDate(), 10000);
     QTest::qWait(50);
     EXPECT_FALSE(w.linkBar().busy());
@@ -536,8 +536,9 @@ TEST(WorkbenchTranslation, EnglishWhenTheSystemIsEnglish) {
     EXPECT_FALSE(installTranslations(*app, QLocale(QLocale::Romanian)));
     ASSERT_TRUE(installTranslations(*app, QLocale(QLocale::English, QLocale::UnitedKingdom)));
     FakeEntries entries;
+    DesignSession session{entries};
     {
-        WorkbenchWindow w(entries);
+        WorkbenchWindow w(session);
         w.show();
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Band analysis"));
         EXPECT_EQ(w.model().headerData(LoadTableModel::Efficiency, Qt::Horizontal, Qt::DisplayRole),

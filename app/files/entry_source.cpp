@@ -1,4 +1,4 @@
-#include "app/bands/entry_source.h"
+#include "app/files/entry_source.h"
 
 #include "common/number_text.h"
 
@@ -25,6 +25,13 @@ std::vector<EntryChange> entryTextsBefore(const std::vector<EntryChange>& change
             before.push_back({change.edit, QString::fromStdString(
                                                texts[static_cast<std::size_t>(change.edit)])});
     return before;
+}
+
+std::vector<EntryChange> allEntries(const EntryTexts& texts) {
+    std::vector<EntryChange> changes;
+    for (int edit = 1; edit <= kEntryCount; ++edit)
+        changes.push_back({edit, QString::fromStdString(texts[static_cast<std::size_t>(edit)])});
+    return changes;
 }
 
 }  // namespace tuner

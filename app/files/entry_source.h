@@ -1,10 +1,10 @@
 #pragma once
-// What the workbench needs of the main window: the texts of its 22 entries
-// (the design a run would read), word when one changes, and a way to set
-// some of them (the frequency and the antenna impedance, the link's turns,
-// or the texts they had before) and run the calculation there. The workbench
-// reads the main window through this alone, so a test can put its own behind
-// it.
+// The main window as the design's session and the band analysis see it: the
+// texts of its 22 entries (the design a run would read), word when one
+// changes, a way to write some of them (a design file's, the frequency and
+// the antenna impedance, the link's turns, or the texts they had before) and
+// its START CALCULE. Everything outside the window reaches the entries
+// through this alone, so a test can put its own behind it.
 
 #include <QObject>
 #include <QString>
@@ -29,9 +29,15 @@ class EntrySource : public QObject {
     using QObject::QObject;
 
     virtual EntryTexts entryTexts() const = 0;
-    // Writes each text into its entry (1 .. 22) and runs the calculation, as
-    // a press of START CALCULE would.
-    virtual void applyEntries(const std::vector<EntryChange>& changes) = 0;
+    // Writes each text into its entry (1 .. 22); runs nothing.
+    virtual void writeEntries(const std::vector<EntryChange>& changes) = 0;
+    // Runs the calculation, as a press of START CALCULE does.
+    virtual void run() = 0;
+    // Writes the texts and runs.
+    virtual void applyEntries(const std::vector<EntryChange>& changes) {
+        writeEntries(changes);
+        run();
+    }
 
   signals:
     void entriesChanged();
@@ -46,5 +52,7 @@ std::vector<EntryChange> loadEntryChanges(double frequencyMhz, double r, double 
 // The entries of `changes` as `texts` holds them: what undoes the changes.
 std::vector<EntryChange> entryTextsBefore(const std::vector<EntryChange>& changes,
                                           const EntryTexts& texts);
+// Every entry of `texts` (1 .. 22) as a change.
+std::vector<EntryChange> allEntries(const EntryTexts& texts);
 
 }  // namespace tuner
