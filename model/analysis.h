@@ -54,7 +54,8 @@ struct MatchResult {
 
 // Sees the steps of runSteps as they complete, on the thread that runs them.
 // Neither call is made for a step that fails, nor for any after it. What a
-// call throws leaves runSteps as it is, and is no failure of the step.
+// call throws ends the run and passes out of runSteps as it is: it is no
+// failure of the step (the window's drawing raises its own errors).
 class AnalysisObserver {
   public:
     virtual ~AnalysisObserver() = default;
@@ -68,8 +69,8 @@ class AnalysisObserver {
 // including `upTo` (Match and Done: every step), with `design` as the state
 // is to hold it (the ties and any other load already applied). A step that
 // fails stops the run there, with the state as that step left it, and its
-// failure is returned. Allocates nothing; the sweep and the match are the
-// only steps that take long.
+// failure is returned. Allocates nothing itself, and calls the observer
+// once per step, never inside a step's loops.
 std::optional<AnalysisFailure> runSteps(TCircuitState& state, const TunerDesign& design,
                                         AnalysisStep upTo, AnalysisObserver* observer = nullptr);
 
