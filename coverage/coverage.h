@@ -66,7 +66,7 @@ using CoverageProgress = Progress;
 
 struct CoverageResult {
     CoverageStatus status = CoverageStatus::Failed;
-    std::optional<PreparedFailure> failure;  // where the design cannot be analysed
+    std::optional<AnalysisFailure> failure;  // where the design cannot be analysed
     CoverageMap map;                         // complete where status is Done
 };
 

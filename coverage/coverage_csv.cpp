@@ -47,7 +47,7 @@ void writeCoverageCsv(const CoverageMap& map, const TunerDesign& design, std::os
     }
 }
 
-std::string coverageFailureText(const PreparedFailure& failure, double frequencyMhz) {
+std::string coverageFailureText(const AnalysisFailure& failure, double frequencyMhz) {
     FloatError e(failure.error);
     return "the design cannot be analysed at " + roundTripText(frequencyMhz) + " MHz (" +
            analysisStepName(failure.step) + "): " + e.what();
@@ -67,8 +67,8 @@ CoverageOutcome printCoverage(const DesignDocument& document, std::optional<doub
     const TunerAnalysis run = analyze(design, {outcome.frequencyMhz, {}, {}});
     if (!run.complete()) {
         outcome.refusal = CoverageRefusal::Analysis;
-        outcome.step = run.reached;
-        outcome.error = run.error;
+        outcome.step = run.failure->step;
+        outcome.error = run.failure->error;
         return outcome;
     }
     CoverageOptions options;

@@ -48,6 +48,6 @@ CoverageOutcome printCoverage(const DesignDocument& document, std::optional<doub
                               std::ostream& out);
 
 // The message for a design that cannot be analysed at a frequency.
-std::string coverageFailureText(const PreparedFailure& failure, double frequencyMhz);
+std::string coverageFailureText(const AnalysisFailure& failure, double frequencyMhz);
 
 }  // namespace tuner

@@ -18,7 +18,7 @@ constexpr int kTurnsCount = kLastLinkTurns - kFirstLinkTurns + 1;
 
 struct Outcome {
     bool analysed = false;
-    std::optional<PreparedFailure> failure;
+    std::optional<AnalysisFailure> failure;
     std::optional<LinkTurnsMatch> match;
 };
 
@@ -82,7 +82,7 @@ LinkSuggestion suggestLinkTurns(const TunerDesign& design, const std::vector<Lin
     for (int row = 0; row < rows; ++row) {
         LinkRow& r = s.rows[static_cast<std::size_t>(row)];
         bool anyAnalysed = false;
-        std::optional<PreparedFailure> failure;
+        std::optional<AnalysisFailure> failure;
         for (int k = 0; k < kTurnsCount; ++k) {
             const Outcome& o = outcomes[static_cast<std::size_t>(row * kTurnsCount + k)];
             anyAnalysed = anyAnalysed || o.analysed;

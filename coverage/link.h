@@ -34,7 +34,7 @@ struct LinkTurnsMatch {
 
 struct LinkRow {
     std::vector<LinkTurnsMatch> matches;     // SWR within the target, best efficiency first
-    std::optional<PreparedFailure> failure;  // where no n4 could be analysed at this load
+    std::optional<AnalysisFailure> failure;  // where no n4 could be analysed at this load
 };
 
 struct LinkSuggestion {

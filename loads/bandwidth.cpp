@@ -5,7 +5,6 @@
 #include <limits>
 #include <memory>
 
-#include "coils/coils.h"
 #include "common/fp.h"
 #include "loads/cables.h"
 #include "match/match.h"
@@ -73,26 +72,17 @@ SwrCurve swrOverFrequency(const TunerDesign& design, const LoadSpec& load, doubl
     SwrCurve curve;
     if (points < 3) points = 3;
     if (points % 2 == 0) ++points;
-    TunerDesign d = designForRow(design, load);
+    const TunerDesign d = designForRow(design, load);
     auto state = std::make_unique<TCircuitState>();
-    try {
-        loadGeometry(*state, d);
-        computeSelfInductances(*state);
-        computeMutualInductances(*state);
-        computeWindingResistances(*state);
-    } catch (const FloatError&) {
-        return curve;
-    }
+    // The network at the row's frequency; each sample moves its operating point.
+    if (prepareState(*state, d, load.frequencyMhz)) return curve;
     const std::complex<double> antenna(load.antennaR, load.antennaX);
     // The SWR at the setting at f MHz, the antenna as typed.
     auto swrAtFrequency = [&](double f) {
         const std::complex<double> z =
             load.line ? impedanceAtTuner(*load.line, f, antenna) : antenna;
-        d.frequencyMhz = f;
-        d.antennaR = z.real();
-        d.antennaX = z.imag();
         try {
-            loadOperatingPoint(*state, d);
+            if (setOperatingPoint(*state, d, {f, z.real(), z.imag()})) return kInfinity;
             InputQuantities q;
             if (std::isfinite(z.real()) && std::isfinite(z.imag()) &&
                 trySolveSetting(*state, c1, c2, q))

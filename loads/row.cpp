@@ -96,8 +96,7 @@ RowAnalysis analyzeRow(const TunerDesign& design, const LoadSpec& load) {
                                     {load.frequencyMhz, row.atTuner.real(), row.atTuner.imag()});
     if (!a.complete()) {
         row.error = RowError::Analysis;
-        row.floatError = a.error;
-        row.failedStep = a.reached;
+        row.failure = a.failure;
         return row;
     }
     row.match = a.result.match;

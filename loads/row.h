@@ -28,7 +28,7 @@ enum class RowError {
                          // position with more turns than the winding
     BadLine,             // Z0, velocity factor or length not usable
     ImpedanceNotFinite,  // the line turns the load into an open circuit
-    Analysis,            // a step of the analysis failed (floatError says how)
+    Analysis,            // a step of the analysis failed (failure says which and how)
     NoSetting,           // the search solved no setting at all
 };
 
@@ -47,12 +47,11 @@ std::string limitText(const RangeLimit& limit);
 
 struct RowAnalysis {
     RowError error = RowError::None;
-    std::optional<FloatError::Kind> floatError;  // with RowError::Analysis
-    AnalysisStep failedStep = AnalysisStep::Done;
-    std::complex<double> atTuner;   // ohm, the load the tuner sees
-    std::optional<LineLoss> line;   // when the row has a line
-    std::optional<TMatch> match;    // when the search solved a setting
-    std::optional<TStress> stress;  // at kStressPowerW, where it could be computed
+    std::optional<AnalysisFailure> failure;  // with RowError::Analysis
+    std::complex<double> atTuner;            // ohm, the load the tuner sees
+    std::optional<LineLoss> line;            // when the row has a line
+    std::optional<TMatch> match;             // when the search solved a setting
+    std::optional<TStress> stress;           // at kStressPowerW, where it could be computed
     RangeLimit limit;
     // Where the SWR stays within 1.5 and within 2 around the row's frequency
     // at its setting (antenna held constant); not `exists` where the SWR at

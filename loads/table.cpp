@@ -109,8 +109,8 @@ std::string rowErrorText(const RowAnalysis& row) {
             break;
     }
     const std::string what =
-        row.floatError ? FloatError(*row.floatError).what() : "Invalid floating point operation";
-    return what + " (" + stepName(row.failedStep) + ")";
+        row.failure ? FloatError(row.failure->error).what() : "Invalid floating point operation";
+    return what + " (" + stepName(row.failure ? row.failure->step : AnalysisStep::Done) + ")";
 }
 
 std::string turnsText(const std::array<double, 5>& turns) {

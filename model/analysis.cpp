@@ -11,8 +11,7 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-}  // namespace
-
+// Turns, lengths and diameters (mm to cm), as the run reads them.
 void loadGeometry(TCircuitState& s, const TunerDesign& design) {
     // Unit changes divide by nonzero constants: a finite value stays finite
     // (at worst it underflows to zero, which is no error), so they need no check.
@@ -24,15 +23,18 @@ void loadGeometry(TCircuitState& s, const TunerDesign& design) {
     }
 }
 
-void loadOperatingPoint(TCircuitState& s, const TunerDesign& design) {
-    s.freq = fp::mul(design.frequencyMhz, 1e6);
+// Frequency (MHz to Hz, and omega), capacitor ranges (pF to F) and antenna,
+// the override's frequency and antenna where given. Throws FloatError
+// (overflow) where the frequency lies beyond double range in hertz.
+void loadOperatingPoint(TCircuitState& s, const TunerDesign& design, const LoadOverride& load) {
+    s.freq = fp::mul(load.frequencyMhz.value_or(design.frequencyMhz), 1e6);
     s.omega = fp::mul(kTwoPi, s.freq);
     s.c1Min = design.c1MinPf / 1e12;
     s.c1Max = design.c1MaxPf / 1e12;
     s.c2Min = design.c2MinPf / 1e12;
     s.c2Max = design.c2MaxPf / 1e12;
-    s.antennaR = design.antennaR;
-    s.antennaX = design.antennaX;
+    s.antennaR = load.antennaR.value_or(design.antennaR);
+    s.antennaX = load.antennaX.value_or(design.antennaX);
 }
 
 // The search and the currents never fail an analysis: a setting the network
@@ -50,6 +52,74 @@ MatchResult matchAndStress(const TCircuitState& state) {
     return r;
 }
 
+// One step that works on the state; FloatError where it fails.
+void runStep(AnalysisStep step, TCircuitState& s, const TunerDesign& design) {
+    switch (step) {
+        case AnalysisStep::Geometry:
+            loadGeometry(s, design);
+            return;
+        case AnalysisStep::SelfInductances:
+            computeSelfInductances(s);
+            return;
+        case AnalysisStep::MutualInductances:
+            computeMutualInductances(s);
+            return;
+        case AnalysisStep::OperatingPoint:
+            loadOperatingPoint(s, design, {});
+            return;
+        case AnalysisStep::WindingResistances:
+            computeWindingResistances(s);
+            return;
+        case AnalysisStep::Sweep:
+            runSweep(s);
+            return;
+        case AnalysisStep::Match:
+        case AnalysisStep::Done:
+            return;
+    }
+}
+
+// The steps that work on the state, in their order; the match follows them.
+constexpr AnalysisStep kStateSteps[] = {
+    AnalysisStep::Geometry,       AnalysisStep::SelfInductances,    AnalysisStep::MutualInductances,
+    AnalysisStep::OperatingPoint, AnalysisStep::WindingResistances, AnalysisStep::Sweep,
+};
+
+// Keeps the match of an analysis.
+class KeepMatch final : public AnalysisObserver {
+  public:
+    explicit KeepMatch(MatchResult& result) : result_(result) {}
+    void matched(const MatchResult& result) override { result_ = result; }
+
+  private:
+    MatchResult& result_;
+};
+
+}  // namespace
+
+void AnalysisObserver::afterStep(AnalysisStep, const TCircuitState&) {}
+void AnalysisObserver::matched(const MatchResult&) {}
+
+std::optional<AnalysisFailure> runSteps(TCircuitState& s, const TunerDesign& design,
+                                        AnalysisStep upTo, AnalysisObserver* observer) {
+    for (const AnalysisStep step : kStateSteps) {
+        if (step > upTo) return std::nullopt;
+        try {
+            runStep(step, s, design);
+        } catch (const FloatError& e) {
+            return AnalysisFailure{step, e.kind()};
+        }
+        // Outside the try: what the observer throws is no failure of the step.
+        if (observer != nullptr) observer->afterStep(step, s);
+    }
+    // The match changes nothing in the state: without an observer nobody sees it.
+    if (upTo < AnalysisStep::Match || observer == nullptr) return std::nullopt;
+    const MatchResult found = matchAndStress(s);
+    observer->matched(found);
+    observer->afterStep(AnalysisStep::Match, s);
+    return std::nullopt;
+}
+
 TunerAnalysis analyze(const TunerDesign& design, const LoadOverride& load) {
     TunerAnalysis a;
     a.design = design;
@@ -58,48 +128,25 @@ TunerAnalysis analyze(const TunerDesign& design, const LoadOverride& load) {
     if (load.antennaR) a.design.antennaR = *load.antennaR;
     if (load.antennaX) a.design.antennaX = *load.antennaX;
     a.state = std::make_unique<TCircuitState>();
-    TCircuitState& s = *a.state;
-    try {
-        a.reached = AnalysisStep::Geometry;
-        loadGeometry(s, a.design);
-        a.reached = AnalysisStep::SelfInductances;
-        computeSelfInductances(s);
-        a.reached = AnalysisStep::MutualInductances;
-        computeMutualInductances(s);
-        a.reached = AnalysisStep::OperatingPoint;
-        loadOperatingPoint(s, a.design);
-        a.reached = AnalysisStep::WindingResistances;
-        computeWindingResistances(s);
-        a.reached = AnalysisStep::Sweep;
-        runSweep(s);
-    } catch (const FloatError& e) {
-        a.error = e.kind();
-        return a;
-    }
-    a.reached = AnalysisStep::Match;
-    a.result = matchAndStress(s);
-    a.reached = AnalysisStep::Done;
+    KeepMatch keep(a.result);
+    a.failure = runSteps(*a.state, a.design, AnalysisStep::Match, &keep);
     return a;
 }
 
-std::optional<PreparedFailure> prepareState(TCircuitState& s, const TunerDesign& design,
+std::optional<AnalysisFailure> prepareState(TCircuitState& s, const TunerDesign& design,
                                             double frequencyMhz) {
     TunerDesign d = design;
     applyTies(d);
     d.frequencyMhz = frequencyMhz;
-    AnalysisStep step = AnalysisStep::Geometry;
+    return runSteps(s, d, AnalysisStep::WindingResistances);
+}
+
+std::optional<AnalysisFailure> setOperatingPoint(TCircuitState& s, const TunerDesign& design,
+                                                 const LoadOverride& load) {
     try {
-        loadGeometry(s, d);
-        step = AnalysisStep::SelfInductances;
-        computeSelfInductances(s);
-        step = AnalysisStep::MutualInductances;
-        computeMutualInductances(s);
-        step = AnalysisStep::OperatingPoint;
-        loadOperatingPoint(s, d);
-        step = AnalysisStep::WindingResistances;
-        computeWindingResistances(s);
+        loadOperatingPoint(s, design, load);
     } catch (const FloatError& e) {
-        return PreparedFailure{step, e.kind()};
+        return AnalysisFailure{AnalysisStep::OperatingPoint, e.kind()};
     }
     return std::nullopt;
 }

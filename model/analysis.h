@@ -2,8 +2,10 @@
 // The tuner analysed without a window: the coil model, the four grids of the
 // sweep with their trackers, the matched setting and what the parts endure
 // there. Each analysis works on a record of its own, so several can run side
-// by side on threads. The steps are the window's run in its order; each may
-// be called on its own, and none knows about pixels or controls.
+// by side on threads. The steps run in one order, by runSteps alone: the
+// window's run, analyze(), the network a map or a search works on and the
+// SWR over frequency all take them from there. None knows about pixels or
+// controls; the window shows each step through an observer.
 
 #include <memory>
 #include <optional>
@@ -27,6 +29,15 @@ enum class AnalysisStep {
     Done,
 };
 
+// Where an analysis stopped: the step that failed and the error it raised
+// there, the one the window's run shows for it.
+struct AnalysisFailure {
+    AnalysisStep step = AnalysisStep::Geometry;
+    FloatError::Kind error = FloatError::Kind::Invalid;
+
+    friend bool operator==(const AnalysisFailure&, const AnalysisFailure&) = default;
+};
+
 // Another load for the same tuner: the frequency in MHz and the antenna
 // impedance in ohm replace the design's where given.
 struct LoadOverride {
@@ -34,45 +45,64 @@ struct LoadOverride {
     std::optional<double> antennaR, antennaX;
 };
 
-// Turns, lengths and diameters (mm to cm), as the run reads them.
-void loadGeometry(TCircuitState& state, const TunerDesign& design);
-// Frequency (MHz to Hz, and omega), capacitor ranges (pF to F) and antenna.
-// Throws FloatError (overflow) where the frequency lies beyond double range
-// in hertz.
-void loadOperatingPoint(TCircuitState& state, const TunerDesign& design);
-
-// The matched setting of a complete sweep in state and the stress there;
-// either is empty where it cannot be computed. Never throws.
+// The matched setting of a complete sweep and the stress there; either is
+// empty where it cannot be computed.
 struct MatchResult {
     std::optional<TMatch> match;    // empty where the search solved no setting
     std::optional<TStress> stress;  // empty where the currents cannot be computed
 };
-MatchResult matchAndStress(const TCircuitState& state);
+
+// Sees the steps of runSteps as they complete, on the thread that runs them.
+// Neither call is made for a step that fails, nor for any after it. What a
+// call throws ends the run and passes out of runSteps as it is: it is no
+// failure of the step (the window's drawing raises its own errors).
+class AnalysisObserver {
+  public:
+    virtual ~AnalysisObserver() = default;
+    // After `step` completed, with the state as it left it.
+    virtual void afterStep(AnalysisStep step, const TCircuitState& state);
+    // The Match step's result, just before afterStep(AnalysisStep::Match).
+    virtual void matched(const MatchResult& result);
+};
+
+// Runs the steps in their order on `state`, from Geometry up to and
+// including `upTo` (Match and Done: every step), with `design` as the state
+// is to hold it (the ties and any other load already applied). A step that
+// fails stops the run there, with the state as that step left it, and its
+// failure is returned. Allocates nothing itself, and calls the observer
+// once per step, never inside a step's loops.
+std::optional<AnalysisFailure> runSteps(TCircuitState& state, const TunerDesign& design,
+                                        AnalysisStep upTo, AnalysisObserver* observer = nullptr);
 
 struct TunerAnalysis {
     TunerDesign design;                    // with the ties and the override applied
     std::unique_ptr<TCircuitState> state;  // its own record
     MatchResult result;
-    AnalysisStep reached = AnalysisStep::Geometry;  // Done, or the step that failed
-    std::optional<FloatError::Kind> error;          // set where a step failed
+    std::optional<AnalysisFailure> failure;  // set where a step failed
 
-    bool complete() const { return reached == AnalysisStep::Done; }
+    bool complete() const { return !failure; }
 };
+
+// Runs every step in order (runSteps) on a state of its own. A step that
+// fails stops the analysis there, with the error the window's run would raise
+// at the same step and the state as it left it. Allocates the state once,
+// then nothing.
+TunerAnalysis analyze(const TunerDesign& design, const LoadOverride& load = {});
 
 // The element values of a design at a frequency, ready for network solutions:
-// the ties applied, the coil model, the operating point at `frequencyMhz`
-// (antenna from the design) and the winding resistances. On a failing step it
-// returns that step and the error the analysis would give there.
-struct PreparedFailure {
-    AnalysisStep step;
-    FloatError::Kind error;
-};
-std::optional<PreparedFailure> prepareState(TCircuitState& state, const TunerDesign& design,
+// the ties applied, then the steps up to the winding resistances, the
+// operating point at `frequencyMhz` with the design's antenna. On a failing
+// step it returns the failure the analysis would give there.
+std::optional<AnalysisFailure> prepareState(TCircuitState& state, const TunerDesign& design,
                                             double frequencyMhz);
 
-// Runs every step in order. A step that fails stops the analysis there, with
-// the error the window's run would raise at the same step and the state as
-// it left it. Allocates the state once, then nothing.
-TunerAnalysis analyze(const TunerDesign& design, const LoadOverride& load = {});
+// The network already in `state` (its coil model and winding resistances,
+// as prepareState left them) at another operating point: the frequency, the
+// capacitor ranges and the antenna of `design`, the override's frequency and
+// antenna where given; the coils of `design` are not read. Fails (at the
+// OperatingPoint step) where the frequency lies beyond double range in
+// hertz. Allocates nothing.
+std::optional<AnalysisFailure> setOperatingPoint(TCircuitState& state, const TunerDesign& design,
+                                                 const LoadOverride& load = {});
 
 }  // namespace tuner

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "coils/coils.h"
 #include "match/match.h"
 #include "model/analysis.h"
 #include "model/design.h"
@@ -10,7 +9,6 @@
 #include "plot/quantity.h"
 #include "report/coil_report.h"
 #include "report/match_report.h"
-#include "sweep/sweep.h"
 
 namespace tuner {
 
@@ -28,23 +26,13 @@ void Calculator::Button1Click() {
     match_.reset();
     stress_.reset();
     plotIsCurrent_ = false;
+    MatchResult found;
     try {
         for (const NamedViewControl& v : kViewControls) controls_.showControl(v.name);
         controlsShown_ = true;
         controls_.checkRadioButton(quantityPlot(Quantity::ReI).radioButton);
 
-        validare();
-
-        TCircuitState& s = *calcState_;
-        computeWindingResistances(s);
-        drawWindingResistances(canvas_, s);
-
-        runSweep(s);
-
-        resetView(viewState_);
-        setPlottedQuantity(viewState_, Quantity::ReI);
-        clearHeading(canvas_);
-        desen1();
+        found = validare();
     } catch (...) {
         if (bandDrawn_) blankMatchReport(canvas_);
         // The run checked RadioButton1 first; the plot may still show another
@@ -54,13 +42,12 @@ void Calculator::Button1Click() {
         throw;
     }
     plotIsCurrent_ = true;
-    showMatch();
+    showMatch(found);
 }
 
-// The answer after a complete run (matchAndStress): the search and the
+// The answer after a complete run (the Match step): the search and the
 // currents never end the run, and what cannot be computed is not shown.
-void Calculator::showMatch() {
-    const MatchResult found = matchAndStress(*calcState_);
+void Calculator::showMatch(const MatchResult& found) {
     if (!found.match) {
         if (bandDrawn_) blankMatchReport(canvas_);
         return;
@@ -91,22 +78,51 @@ void Calculator::setBandPower(double watts) {
 }
 
 // Normalises every entry in place and reads them into a design (each text
-// parsed once), then takes the coil model's steps and shows each as it
-// comes: the captions after the self-inductances, the mutual inductances
-// after theirs. The operating point comes last, as its reading may fail.
-void Calculator::validare() {
+// parsed once), then runs the steps and shows each as it completes: the
+// captions after the self-inductances, the mutual inductances and the
+// winding resistances after theirs, the plot of Re I after the sweep. A step
+// that fails throws its error, with what came before it shown.
+MatchResult Calculator::validare() {
     const TunerDesign design = normaliseEntries(controls_);
-    TCircuitState& s = *calcState_;
-    loadGeometry(s, design);
 
-    computeSelfInductances(s);
-    for (int k = 1; k <= 5; ++k)
-        controls_.setLabelCaption(coilLabel(k), inductanceCaption(k, s.coil(k).inductance));
+    class ShowSteps final : public AnalysisObserver {
+      public:
+        explicit ShowSteps(Calculator& calc) : calc_(calc) {}
+        MatchResult found;
 
-    computeMutualInductances(s);
-    drawMutualInductances(canvas_, s);
+        void afterStep(AnalysisStep step, const TCircuitState& s) override {
+            switch (step) {
+                case AnalysisStep::SelfInductances:
+                    for (int k = 1; k <= 5; ++k)
+                        calc_.controls_.setLabelCaption(coilLabel(k),
+                                                        inductanceCaption(k, s.coil(k).inductance));
+                    break;
+                case AnalysisStep::MutualInductances:
+                    drawMutualInductances(calc_.canvas_, s);
+                    break;
+                case AnalysisStep::WindingResistances:
+                    drawWindingResistances(calc_.canvas_, s);
+                    break;
+                case AnalysisStep::Sweep:
+                    resetView(calc_.viewState_);
+                    setPlottedQuantity(calc_.viewState_, Quantity::ReI);
+                    clearHeading(calc_.canvas_);
+                    calc_.desen1();
+                    break;
+                default:
+                    break;
+            }
+        }
+        void matched(const MatchResult& result) override { found = result; }
 
-    loadOperatingPoint(s, design);
+      private:
+        Calculator& calc_;
+    };
+    ShowSteps show(*this);
+    if (const std::optional<AnalysisFailure> failure =
+            runSteps(*calcState_, design, AnalysisStep::Match, &show))
+        throw FloatError(failure->error);
+    return show.found;
 }
 
 void Calculator::desen1() {

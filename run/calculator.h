@@ -11,6 +11,7 @@
 #include "common/controls.h"
 #include "common/state.h"
 #include "match/match.h"
+#include "model/analysis.h"
 #include "plot/plot.h"
 #include "plot/view_state.h"
 
@@ -65,11 +66,11 @@ class Calculator {
 
   private:
     // Steps of the run, in their order (docs/architecture.md names them):
-    // reading the entries and the coil model, then, after the sweep, the plot
-    // with the matched setting's cross.
-    void validare();
+    // reading the entries and the analysis's steps, each shown as it
+    // completes, then the matched setting with its cross on the plot.
+    MatchResult validare();
     void desen1();
-    void showMatch();
+    void showMatch(const MatchResult& found);
     void turnByDrag(int x, int y);
 
     IControls& controls_;

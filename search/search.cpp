@@ -296,12 +296,9 @@ Outcome decide(Worker& w, const Setup& s, const CoilModel& model, int choice, in
     if (!model.ok) return o;
     TCircuitState& state = *w.state;
     model.give(state);
-    try {
-        loadOperatingPoint(
-            state, s.opsFor[static_cast<std::size_t>(choice)][static_cast<std::size_t>(row)]);
-    } catch (const FloatError&) {
+    if (setOperatingPoint(
+            state, s.opsFor[static_cast<std::size_t>(choice)][static_cast<std::size_t>(row)]))
         return o;
-    }
     const TMatch m = lowestSwrSetting(state);
     ++w.decisions;
     if (!m.solved) return o;
@@ -1070,9 +1067,9 @@ bool setRows(Setup& s) {
         s.rowsOfAntenna[static_cast<std::size_t>(it->second)].push_back(r);
         load.turns.reset();
         const RowAnalysis a = analyzeRow(doc.design, load);
-        bool usable =
-            a.error == RowError::None || a.error == RowError::NoSetting ||
-            (a.error == RowError::Analysis && a.failedStep != AnalysisStep::OperatingPoint);
+        bool usable = a.error == RowError::None || a.error == RowError::NoSetting ||
+                      (a.error == RowError::Analysis && a.failure &&
+                       a.failure->step != AnalysisStep::OperatingPoint);
         for (int c = 0; c < s.choices; ++c) {
             TunerDesign& op = s.opsFor[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
             const CapacitorChoice& cap = s.capacitors[static_cast<std::size_t>(c)];
@@ -1085,13 +1082,8 @@ bool setRows(Setup& s) {
             op.antennaR = a.atTuner.real();
             op.antennaX = a.atTuner.imag();
         }
-        if (usable) {
-            try {
-                loadOperatingPoint(*probe, s.opsFor[0][static_cast<std::size_t>(r)]);
-            } catch (const FloatError&) {
-                usable = false;
-            }
-        }
+        if (usable && setOperatingPoint(*probe, s.opsFor[0][static_cast<std::size_t>(r)]))
+            usable = false;
         s.usable.push_back(usable);
         if (usable && !anyUsable) {
             anyUsable = true;

@@ -391,8 +391,9 @@ TEST(CoverageCsv, ADesignThatCannotBeComputedIsRefusedWithItsStep) {
         if (c.refusal == CoverageRefusal::Analysis) {
             const TunerAnalysis run =
                 analyze(c.design, {c.frequency.value_or(c.design.frequencyMhz), {}, {}});
-            EXPECT_EQ(run.reached, c.step);
-            EXPECT_EQ(run.error, c.error);
+            ASSERT_TRUE(run.failure.has_value());
+            EXPECT_EQ(run.failure->step, c.step);
+            EXPECT_EQ(run.failure->error, c.error);
         }
     }
 }

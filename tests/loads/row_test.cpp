@@ -10,6 +10,7 @@
 #include "loads/row.h"
 #include "loads/table.h"
 #include "model/analysis.h"
+#include "tests/model/failing_designs.h"
 #include "tests/support/matchers.h"
 
 namespace tuner::test {
@@ -222,8 +223,8 @@ TEST(Row, FailuresSayWhy) {
     broken.coils[0].lengthMm = 0;
     const RowAnalysis failed = analyzeRow(broken, load("x", 14.25, 200, 0));
     EXPECT_EQ(failed.error, RowError::Analysis);
-    EXPECT_EQ(failed.floatError, FloatError::Kind::DivisionByZero);
-    EXPECT_EQ(failed.failedStep, AnalysisStep::MutualInductances);
+    EXPECT_EQ(failed.failure,
+              (AnalysisFailure{AnalysisStep::MutualInductances, FloatError::Kind::DivisionByZero}));
     EXPECT_EQ(rowErrorText(failed), "Floating point division by zero (inductante mutuale)");
 
     EXPECT_EQ(analyzeRow(defaultDesign(), load("x", 0, 200, 0)).error, RowError::BadLoad);
@@ -233,6 +234,19 @@ TEST(Row, FailuresSayWhy) {
     EXPECT_EQ(analyzeRow(defaultDesign(), badLine).error, RowError::BadLine);
     const RowFigures none = figuresAt(analyzeRow(defaultDesign(), badLine), 100);
     EXPECT_TRUE(std::isnan(none.c1Pf) && std::isnan(none.peakVolts[0]));
+}
+
+// A row whose analysis fails carries the analysis's own record: the step and
+// the error that analyze() and the network's preparation give for the design.
+TEST(Row, AFailingStepIsTheAnalysisRecord) {
+    for (const FailingDesign& c : failingDesigns()) {
+        SCOPED_TRACE(c.name);
+        const RowAnalysis row = analyzeRow(
+            c.design, load("x", c.design.frequencyMhz, c.design.antennaR, c.design.antennaX));
+        EXPECT_EQ(row.error, RowError::Analysis);
+        EXPECT_EQ(row.failure, c.failure);
+        EXPECT_FALSE(row.match.has_value());
+    }
 }
 
 // The load the tuner sees, as the link suggestion and the map take it, is

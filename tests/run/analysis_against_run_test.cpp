@@ -104,8 +104,10 @@ TEST_P(AnalysisAgainstRun, SameNumbersSameErrorSameStep) {
     const TunerAnalysis a = analyze(design);
 
     EXPECT_EQ(w.error, GetParam().error);
-    EXPECT_EQ(a.error, GetParam().error);
-    EXPECT_EQ(a.reached, GetParam().step);
+    const std::optional<AnalysisFailure> failure =
+        GetParam().error ? std::optional(AnalysisFailure{GetParam().step, *GetParam().error})
+                         : std::nullopt;
+    EXPECT_EQ(a.failure, failure);
     expectSameState(*a.state, w.calc.calcState());
     ASSERT_EQ(a.result.match.has_value(), w.calc.match().has_value());
     if (a.result.match) {

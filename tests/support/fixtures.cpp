@@ -9,7 +9,7 @@
 namespace tuner::test {
 
 void setDefaultGeometry(TCircuitState& state) {
-    loadGeometry(state, defaultDesign());
+    runSteps(state, defaultDesign(), AnalysisStep::Geometry);
 }
 
 void setDefaultRanges(TCircuitState& state) {
@@ -24,8 +24,8 @@ std::unique_ptr<TCircuitState> defaultEntriesState() {
     auto s = std::make_unique<TCircuitState>();
     // Geometry, frequency, ranges and antenna as a run reads the default
     // entries; the coil model's values as they are shown.
-    loadGeometry(*s, defaultDesign());
-    loadOperatingPoint(*s, defaultDesign());
+    runSteps(*s, defaultDesign(), AnalysisStep::Geometry);
+    setOperatingPoint(*s, defaultDesign());
     const double L[5] = {0.7954, 0.5211, 1.7348, 0.7661, 0.0};
     for (int k = 1; k <= 5; ++k) s->coil(k).inductance = L[k - 1] * kMicroHenry;
     s->M12 = 0.2092 * kMicroHenry;
