@@ -37,8 +37,8 @@ namespace {
 // why it then raises). Were the replay ever to finish, its results would be
 // those of the same operations, so they are returned as they are.
 [[gnu::noinline, gnu::cold]] InputQuantities replayChecked(const TunerNetwork& network, double c1,
-                                                            double c2, double c3,
-                                                            TMeshSystem& mesh) {
+                                                           double c2, double c3,
+                                                           TMeshSystem& mesh) {
     fillMeshSystem(network, c1, c2, c3, network.windingR, mesh);
     factorizare(mesh);
     return inputQuantities(mesh);

@@ -70,7 +70,7 @@ TEST(BilinearForm, OfTheNetworkAloneGivesTheInputsOfDirectSolvesForATableOfLoads
         {"default at 28.5 MHz", 28.5, [](TunerDesign&) {}},
         {"two link turns at 7.1 MHz", 7.1, [](TunerDesign& d) { d.coils[3].turns = 2; }},
     };
-    const Complex loads[] = {{0.5, 0.0},   {12.5, 0.0},     {50.0, 0.0},   {5.0, -500.0},
+    const Complex loads[] = {{0.5, 0.0},   {12.5, 0.0},      {50.0, 0.0},  {5.0, -500.0},
                              {75.0, 40.0}, {2000.0, 1500.0}, {300.0, 0.0}, {1.0, 900.0}};
     const double settings[][2] = {{50e-12, 25e-12}, {400e-12, 120e-12}, {1000e-12, 320e-12}};
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

@@ -146,10 +146,9 @@ TEST(NetworkPart, ASolveReadsTheNetworkAndTheSettingAlone) {
             TMeshSystem scratch;
             spoil(scratch);
             InputQuantities fromCopy{};
-            EXPECT_EQ(raisedBy([&] {
-                          fromCopy = solveSetting(network, at.c1, at.c2, at.c3, scratch);
-                      }),
-                      wantError);
+            EXPECT_EQ(
+                raisedBy([&] { fromCopy = solveSetting(network, at.c1, at.c2, at.c3, scratch); }),
+                wantError);
 
             // Solved or failing, the systems are left alike.
             EXPECT_TRUE(sameUsedBlock(dirty->mesh, clean->mesh));

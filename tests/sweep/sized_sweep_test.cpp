@@ -62,23 +62,27 @@ struct Circuit {
 
 const Circuit kCircuits[] = {
     {"default entries", [] { return defaultEntriesState(); }},
-    {"random circuit", [] {
+    {"random circuit",
+     [] {
          Random r(41);
          return ordinaryState(r);
      }},
-    {"reversed C1 range", [] {
+    {"reversed C1 range",
+     [] {
          auto s = defaultEntriesState();
          std::swap(s->c1Min, s->c1Max);
          return s;
      }},
     // Fails part way: near the overflow of the squared input current.
-    {"impedances near the overflow of |I|^2", [] {
+    {"impedances near the overflow of |I|^2",
+     [] {
          auto s = defaultEntriesState();
          scaleImpedances(*s, 1e-154);
          return s;
      }},
     // Fails at the first setting: C1 from zero.
-    {"C1 from zero", [] {
+    {"C1 from zero",
+     [] {
          auto s = defaultEntriesState();
          s->c1Min = 0.0;
          return s;
