@@ -108,11 +108,11 @@ double couplingSum(double s, double lF, double a, double lP) {
     return fp::add(sum, fp::mul(t3, p3));
 }
 
-void computeSelfInductances(TCircuitState& state) {
+void computeSelfInductances(TunerNetwork& state) {
     for (TCoil& c : state.coils) c.inductance = selfInductance(c.diameter, c.turns, c.coilLength);
 }
 
-void computeMutualInductances(TCircuitState& state) {
+void computeMutualInductances(TunerNetwork& state) {
     const TCoil& c1 = state.coil(1);
     const TCoil& c2 = state.coil(2);
     const TCoil& c3 = state.coil(3);
@@ -157,7 +157,7 @@ void computeMutualInductances(TCircuitState& state) {
         fp::mul(seriesPrefactor(a, c2.turns, c4.turns, c2.coilLength, c4.coilLength), s24), kMicro);
 }
 
-void computeWindingResistances(TCircuitState& state) {
+void computeWindingResistances(TunerNetwork& state) {
     for (std::size_t i = 0; i < state.coils.size(); ++i)
         state.windingR[i] = windingResistance(state.coils[i].diameter, state.coils[i].turns);
 }

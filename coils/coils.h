@@ -18,12 +18,12 @@ double windingResistance(double diameter, double turns);
 double couplingSum(double s, double lF, double a, double lP);
 
 // Computes L1..L5 into state.coils[].inductance, all five before returning.
-void computeSelfInductances(TCircuitState& state);
+void computeSelfInductances(TunerNetwork& state);
 
 // L12, L23 and the six mutual inductances, in their fixed order.
-void computeMutualInductances(TCircuitState& state);
+void computeMutualInductances(TunerNetwork& state);
 
 // R1..R5 into state.windingR.
-void computeWindingResistances(TCircuitState& state);
+void computeWindingResistances(TunerNetwork& state);
 
 }  // namespace tuner

@@ -60,7 +60,10 @@ struct TResultGrid {
     double cell(int i, int j) const { return cells[i - 1][j - 1]; }
 };
 
-struct TCircuitState {
+// The network's element values: everything a solution of one capacitor
+// setting reads besides the setting itself. Small enough to copy per thread
+// or per probe; the solving functions of network/ and match/ take it.
+struct TunerNetwork {
     std::array<TCoil, 5> coils;           // L1 .. L5
     std::array<double, 5> windingR;       // ohm, R1 .. R5
     double L12, L23;                      // H
@@ -70,10 +73,16 @@ struct TCircuitState {
     double omega;                         // rad/s
     double c1Min, c1Max;                  // F
     double c2Min, c2Max;                  // F, also the range of C3
+
+    TCoil& coil(int k) { return coils[static_cast<std::size_t>(k - 1)]; }
+    const TCoil& coil(int k) const { return coils[static_cast<std::size_t>(k - 1)]; }
+};
+
+// What a sweep leaves: its cells per axis, its steps and the four result
+// grids with their trackers.
+struct SweepGrids {
     int gridSize;
     double c1Step, c2Step;  // F
-    double c1, c2, c3;      // F, the setting being solved
-    TMeshSystem mesh;
     TResultGrid gridReI, gridImI, gridReZ, gridImZ;
 
     // The cells per axis that may be read: gridSize, but never beyond the
@@ -81,14 +90,18 @@ struct TCircuitState {
     int cellsPerAxis() const {
         return gridSize < 0 ? 0 : gridSize < kGridRoom ? gridSize : kGridRoom;
     }
+};
+
+// The window's record of one run: the network, the setting being solved with
+// the system its solution leaves (the solver's scratch), and the sweep.
+struct TCircuitState : TunerNetwork, SweepGrids {
+    double c1, c2, c3;  // F, the setting being solved
+    TMeshSystem mesh;
 
     // The axes of the sweep: C1 and C2 = C3 from their first bounds in
     // their steps (farad).
     GridAxis c1Axis() const { return {c1Min, c1Step}; }
     GridAxis c2Axis() const { return {c2Min, c2Step}; }
-
-    TCoil& coil(int k) { return coils[static_cast<std::size_t>(k - 1)]; }
-    const TCoil& coil(int k) const { return coils[static_cast<std::size_t>(k - 1)]; }
 };
 
 }  // namespace tuner

@@ -87,31 +87,35 @@ CoverageResult computeCoverage(const TunerDesign& design, double frequencyMhz, s
     CoverageMap& map = result.map;
     layOutGrid(map);
     const int threads = workerCount(options.threads);
-    std::vector<std::unique_ptr<TCircuitState>> states;
-    for (int w = 0; w < threads; ++w) states.push_back(std::make_unique<TCircuitState>(*base));
+    // Each worker changes the load of a network of its own, on cache lines
+    // of its own.
+    struct alignas(64) WorkerNetwork {
+        TunerNetwork network;
+    };
+    std::vector<WorkerNetwork> networks(static_cast<std::size_t>(threads), WorkerNetwork{*base});
     // Every point is decided by the match decision with its own load: matched
     // exactly when the lowest SWR inside the ranges reaches the target.
-    const bool finished =
-        parallelChunks(static_cast<int>(map.points.size()), kChunk, threads, stop, report,
-                       [&](int begin, int end, int worker) {
-                           TCircuitState& state = *states[static_cast<std::size_t>(worker)];
-                           for (int i = begin; i < end; ++i) {
-                               CoveragePoint& p = map.points[static_cast<std::size_t>(i)];
-                               state.antennaR = p.load.real();
-                               state.antennaX = p.load.imag();
-                               const TMatch m = lowestSwrSetting(state);
-                               if (!reachesTarget(m, options.swrTarget)) continue;
-                               p.matched = true;
-                               p.c1 = m.c1;
-                               p.c2 = m.c2;
-                               p.swr = m.swr;
-                               try {
-                                   p.efficiencyPct = tunerStress(state, m.c1, m.c2).efficiencyRf;
-                               } catch (const FloatError&) {
-                                   p.efficiencyPct = 0.0;
-                               }
-                           }
-                       });
+    const bool finished = parallelChunks(
+        static_cast<int>(map.points.size()), kChunk, threads, stop, report,
+        [&](int begin, int end, int worker) {
+            TunerNetwork& network = networks[static_cast<std::size_t>(worker)].network;
+            for (int i = begin; i < end; ++i) {
+                CoveragePoint& p = map.points[static_cast<std::size_t>(i)];
+                network.antennaR = p.load.real();
+                network.antennaX = p.load.imag();
+                const TMatch m = lowestSwrSetting(network);
+                if (!reachesTarget(m, options.swrTarget)) continue;
+                p.matched = true;
+                p.c1 = m.c1;
+                p.c2 = m.c2;
+                p.swr = m.swr;
+                try {
+                    p.efficiencyPct = tunerStress(network, m.c1, m.c2).efficiencyRf;
+                } catch (const FloatError&) {
+                    p.efficiencyPct = 0.0;
+                }
+            }
+        });
     if (!finished) {
         result.status = CoverageStatus::Cancelled;
         map.points.clear();

@@ -64,21 +64,9 @@ std::optional<BilinearForm> bilinearThrough(const std::array<Complex, 3>& loads,
     return f;
 }
 
-std::optional<BilinearForm> bilinearAt(const TCircuitState& state, double c1, double c2) {
+std::optional<BilinearForm> bilinearAt(const TunerNetwork& network, double c1, double c2) {
     // A copy of the element values with each probe load in turn.
-    TCircuitState probe;
-    probe.coils = state.coils;
-    probe.windingR = state.windingR;
-    probe.L12 = state.L12;
-    probe.L23 = state.L23;
-    probe.M12 = state.M12;
-    probe.M13 = state.M13;
-    probe.M14 = state.M14;
-    probe.M23 = state.M23;
-    probe.M24 = state.M24;
-    probe.M34 = state.M34;
-    probe.freq = state.freq;
-    probe.omega = state.omega;
+    TunerNetwork probe = network;
     std::array<Complex, 3> inputs;
     for (std::size_t k = 0; k < kProbeLoads.size(); ++k) {
         probe.antennaR = kProbeLoads[k].real();

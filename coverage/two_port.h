@@ -41,10 +41,10 @@ inline constexpr std::array<Complex, 3> kProbeLoads = {Complex{12.5, 0.0}, Compl
 std::optional<BilinearForm> bilinearThrough(const std::array<Complex, 3>& loads,
                                             const std::array<Complex, 3>& inputs);
 
-// The form of the network of `state` (its element values and winding
-// resistances) at C1 = c1, C2 = C3 = c2, from three solutions with the probe
-// loads. Empty where a solution faults. Changes nothing in state.
-std::optional<BilinearForm> bilinearAt(const TCircuitState& state, double c1, double c2);
+// The form of the network (its element values and winding resistances; its
+// antenna is replaced by the probe loads) at C1 = c1, C2 = C3 = c2, from
+// three solutions with the probe loads. Empty where a solution faults.
+std::optional<BilinearForm> bilinearAt(const TunerNetwork& network, double c1, double c2);
 
 // "Floating point overflow" and so on, with the step: a line for a message.
 const char* analysisStepName(AnalysisStep step);

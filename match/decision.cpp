@@ -113,13 +113,13 @@ struct Best {
 
 }  // namespace
 
-TMatch lowestSwrSetting(const TCircuitState& state) {
+TMatch lowestSwrSetting(const TunerNetwork& network) {
     TMatch none;
-    const double w = state.omega;
-    const double c1Lo = std::min(state.c1Min, state.c1Max),
-                 c1Hi = std::max(state.c1Min, state.c1Max);
-    const double c2Lo = std::min(state.c2Min, state.c2Max),
-                 c2Hi = std::max(state.c2Min, state.c2Max);
+    const double w = network.omega;
+    const double c1Lo = std::min(network.c1Min, network.c1Max),
+                 c1Hi = std::max(network.c1Min, network.c1Max);
+    const double c2Lo = std::min(network.c2Min, network.c2Max),
+                 c2Hi = std::max(network.c2Min, network.c2Max);
     const double big = std::numeric_limits<double>::max();
     if (!(w > 0.0 && w <= big && c1Lo > 0.0 && c1Hi <= big && c2Lo > 0.0 && c2Hi <= big))
         return none;
@@ -129,7 +129,7 @@ TMatch lowestSwrSetting(const TCircuitState& state) {
     if (!std::isfinite(y1) || !std::isfinite(xHi)) return none;
 
     InputPolynomials ip;
-    if (!inputPolynomials(state, y0, y1, ip)) return none;
+    if (!inputPolynomials(network, y0, y1, ip)) return none;
     const Rational r{ComplexQuadratic(ip.n), ComplexQuadratic(ip.d), xLo, xHi};
     const Polynomial& nr = r.n.re;
     const Polynomial& ni = r.n.im;
@@ -167,7 +167,7 @@ TMatch lowestSwrSetting(const TCircuitState& state) {
         c1 = std::clamp(c1, c1Lo, c1Hi);
         c2 = std::clamp(c2, c2Lo, c2Hi);
         InputQuantities qn{};
-        if (!trySolveSetting(state, c1, c2, qn)) continue;
+        if (!trySolveSetting(network, c1, c2, qn)) continue;
         const double g = reflectionOfImpedance(qn.reZ, qn.imZ);
         if (m.solved && !(g < m.reflection)) continue;
         m.c1 = c1;

@@ -368,26 +368,26 @@ double skinEffectFactor(double frequency) {
     return std::max(1.0, kWireDiameter / (4.0 * delta) + 0.25);
 }
 
-TStress tunerStress(const TCircuitState& state, double c1, double c2) {
+TStress tunerStress(const TunerNetwork& network, double c1, double c2) {
     // Powers and voltages describe a real tuner only: a positive frequency
     // and capacitances, no negative resistance (typed as negative turns or
     // antenna resistance).
-    bool passive = state.freq > 0.0 && c1 > 0.0 && c2 > 0.0 && state.antennaR >= 0.0;
-    for (double r : state.windingR) passive = passive && r >= 0.0;
+    bool passive = network.freq > 0.0 && c1 > 0.0 && c2 > 0.0 && network.antennaR >= 0.0;
+    for (double r : network.windingR) passive = passive && r >= 0.0;
     if (!passive) raiseFpError(FloatError::Kind::Invalid);
     TStress t;
-    const BranchCurrents x = solveBranchCurrents(state, c1, c2, state.windingR);
-    const Powers dc = powersOf(x, state.windingR, state.antennaR);
+    const BranchCurrents x = solveBranchCurrents(network, c1, c2, network.windingR);
+    const Powers dc = powersOf(x, network.windingR, network.antennaR);
     t.inputPower = dc.input;
     t.antennaPower = dc.antenna;
     t.coilLosses = dc.losses;
     t.efficiencyDc = efficiencyPercent(dc);
 
-    t.skinFactor = skinEffectFactor(state.freq);
-    std::array<double, 5> rf = state.windingR;
+    t.skinFactor = skinEffectFactor(network.freq);
+    std::array<double, 5> rf = network.windingR;
     for (double& r : rf) r = fp::mul(r, t.skinFactor);
-    const BranchCurrents xRf = solveBranchCurrents(state, c1, c2, rf);
-    const Powers pRf = powersOf(xRf, rf, state.antennaR);
+    const BranchCurrents xRf = solveBranchCurrents(network, c1, c2, rf);
+    const Powers pRf = powersOf(xRf, rf, network.antennaR);
     t.efficiencyRf = efficiencyPercent(pRf);
 
     // The phasors are RMS at the 70 V source; currents scale with the square
@@ -405,7 +405,7 @@ TStress tunerStress(const TCircuitState& state, double c1, double c2) {
     // |V| = |I| / (w C) across each capacitor, scaled from the 70 V source to
     // 100 W into the tuner, as a peak value.
     const double scale = fp::mul(fp::sqrt(fp::div(kRatedPower, dc.input)), std::numbers::sqrt2);
-    const double w = state.omega;
+    const double w = network.omega;
     t.peakVolts[0] = fp::mul(fp::div(std::abs(x[5]), fp::mul(w, c1)), scale);
     t.peakVolts[1] = fp::mul(fp::div(std::abs(x[0]), fp::mul(w, c2)), scale);
     t.peakVolts[2] = fp::mul(fp::div(std::abs(x[3]), fp::mul(w, c2)), scale);

@@ -79,7 +79,7 @@ struct TStress {
 // wire of the schematic. Throws FloatError (invalid) for a tuner that is not
 // passive (a frequency or capacitance not above zero, a negative resistance),
 // and where the network cannot be solved or the input power is not positive.
-TStress tunerStress(const TCircuitState& state, double c1, double c2);
+TStress tunerStress(const TunerNetwork& network, double c1, double c2);
 
 // The skin-effect factor on a round wire's direct-current resistance:
 // max(1, d / (4 delta) + 1/4) with delta = sqrt(rho / (pi f mu0)).

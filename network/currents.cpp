@@ -19,13 +19,13 @@ bool finite(Complex z) {
 
 }  // namespace
 
-BranchCurrents solveBranchCurrents(const TCircuitState& state, double c1, double c2,
+BranchCurrents solveBranchCurrents(const TunerNetwork& network, double c1, double c2,
                                    const std::array<double, 5>& windingR) {
     // The system filled as fillMeshSystem fills it, checked, into a system of
     // its own.
     TMeshSystem mesh{};
     meshkernel::CheckedOps ops;
-    meshkernel::fill(state, windingR, c1, c2, c2, mesh, ops);
+    meshkernel::fill(network, windingR, c1, c2, c2, mesh, ops);
     Complex a[kN][kN];
     Complex b[kN];
     for (int r = 0; r < kN; ++r) {

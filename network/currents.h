@@ -17,11 +17,11 @@ using BranchCurrents = std::array<std::complex<double>, TMeshSystem::kUsed>;
 
 // Fills the system for C1 = c1, C2 = C3 = c2 (farad) with the given winding
 // resistances and solves it completely, by elimination with partial pivoting,
-// in a system of its own: nothing in state changes.
+// in a system of its own.
 // Throws FloatError where filling the system faults (a capacitance or a
 // frequency of 0) and, as an invalid operation, where the system is singular
 // or its solution not finite.
-BranchCurrents solveBranchCurrents(const TCircuitState& state, double c1, double c2,
+BranchCurrents solveBranchCurrents(const TunerNetwork& network, double c1, double c2,
                                    const std::array<double, 5>& windingR);
 
 }  // namespace tuner

@@ -175,10 +175,10 @@ template <class Ops, class T>
 // The three steps are inlined into their caller, so that the guard of the
 // unchecked run stays in registers. `Mesh` is TMeshSystem for one setting and
 // LaneSystem for settings side by side; `c1`, `c2` and `c3` are the setting's
-// capacitances (one per lane). Every other value comes from the state, the
+// capacitances (one per lane). Every other value comes from the network, the
 // same for every lane.
 template <class Ops, class Mesh>
-[[gnu::always_inline]] inline void fill(const TCircuitState& s,
+[[gnu::always_inline]] inline void fill(const TunerNetwork& s,
                                         const std::array<double, 5>& windingR,
                                         typename Ops::Value c1, typename Ops::Value c2,
                                         typename Ops::Value c3, Mesh& a, Ops& ops) {
@@ -363,7 +363,7 @@ template <class Ops, class Mesh>
 enum class LaneCode { Baseline, Avx2 };
 bool canRun(LaneCode code);
 // Only for a code that canRun.
-int solveSettingsWith(LaneCode code, const TCircuitState& state, const SettingBatch& batch,
+int solveSettingsWith(LaneCode code, const TunerNetwork& network, const SettingBatch& batch,
                       InputQuantities (&q)[kSettingsAtOnce]);
 
 }  // namespace tuner::meshkernel

@@ -9,6 +9,12 @@
 
 namespace tuner {
 
+void fillMeshSystem(const TunerNetwork& network, double c1, double c2, double c3,
+                    const std::array<double, 5>& windingR, TMeshSystem& mesh) {
+    meshkernel::CheckedOps ops;
+    meshkernel::fill(network, windingR, c1, c2, c3, mesh, ops);
+}
+
 void fillMeshSystem(TCircuitState& state, const std::array<double, 5>& windingR) {
     meshkernel::CheckedOps ops;
     meshkernel::fill(state, windingR, ops);
@@ -30,13 +36,26 @@ namespace {
 // error is raised at the operation where it occurs (docs/exact-errors.md says
 // why it then raises). Were the replay ever to finish, its results would be
 // those of the same operations, so they are returned as they are.
-[[gnu::noinline, gnu::cold]] InputQuantities replayChecked(TCircuitState& state) {
-    fillMeshSystem(state, state.windingR);
-    factorizare(state.mesh);
-    return inputQuantities(state.mesh);
+[[gnu::noinline, gnu::cold]] InputQuantities replayChecked(const TunerNetwork& network, double c1,
+                                                           double c2, double c3,
+                                                           TMeshSystem& mesh) {
+    fillMeshSystem(network, c1, c2, c3, network.windingR, mesh);
+    factorizare(mesh);
+    return inputQuantities(mesh);
 }
 
 }  // namespace
+
+InputQuantities solveSetting(const TunerNetwork& network, double c1, double c2, double c3,
+                             TMeshSystem& scratch) {
+    meshkernel::UncheckedOps ops;
+    meshkernel::fill(network, network.windingR, c1, c2, c3, scratch, ops);
+    meshkernel::eliminate(scratch, ops);
+    const InputQuantities q = meshkernel::input(scratch, ops);
+    if (!ops.faulted()) [[likely]]
+        return q;
+    return replayChecked(network, c1, c2, c3, scratch);
+}
 
 InputQuantities solveSetting(TCircuitState& state) {
     meshkernel::UncheckedOps ops;
@@ -45,7 +64,7 @@ InputQuantities solveSetting(TCircuitState& state) {
     const InputQuantities q = meshkernel::input(state.mesh, ops);
     if (!ops.faulted()) [[likely]]
         return q;
-    return replayChecked(state);
+    return replayChecked(state, state.c1, state.c2, state.c3, state.mesh);
 }
 
 namespace {
@@ -96,14 +115,14 @@ void polynomialValues(const TMeshSystem& base, double y, Complex& n, Complex& d)
 
 }  // namespace
 
-bool inputPolynomials(const TCircuitState& state, double y0, double y1, InputPolynomials& out) {
-    if (!(state.omega > 0.0 && state.omega <= std::numeric_limits<double>::max())) return false;
+bool inputPolynomials(const TunerNetwork& network, double y0, double y1, InputPolynomials& out) {
+    if (!(network.omega > 0.0 && network.omega <= std::numeric_limits<double>::max())) return false;
     if (!std::isfinite(y0) || !std::isfinite(y1)) return false;
     // Infinite capacitances: every capacitor's reactance is zero in the base.
     constexpr double kShort = std::numeric_limits<double>::infinity();
     meshkernel::UncheckedOps ops;
     TMeshSystem base;
-    meshkernel::fill(state, state.windingR, kShort, kShort, kShort, base, ops);
+    meshkernel::fill(network, network.windingR, kShort, kShort, kShort, base, ops);
     for (int r = 0; r < kOrder; ++r)
         for (int c = 0; c < kOrder; ++c)
             if (!std::isfinite(base.coeffRe[r][c]) || !std::isfinite(base.coeffIm[r][c]))
@@ -132,10 +151,10 @@ bool inputPolynomials(const TCircuitState& state, double y0, double y1, InputPol
     return true;
 }
 
-bool trySolveSetting(const TCircuitState& state, double c1, double c2, InputQuantities& q) {
+bool trySolveSetting(const TunerNetwork& network, double c1, double c2, InputQuantities& q) {
     meshkernel::UncheckedOps ops;
     TMeshSystem mesh;
-    meshkernel::fill(state, state.windingR, c1, c2, c2, mesh, ops);
+    meshkernel::fill(network, network.windingR, c1, c2, c2, mesh, ops);
     meshkernel::eliminate(mesh, ops);
     q = meshkernel::input(mesh, ops);
     return !ops.faulted();
@@ -149,13 +168,13 @@ static_assert(kLanes == kSettingsAtOnce);
 
 // The unchecked run of every setting of the batch, one per lane. Compiled once
 // for each instruction set below; none of them has a fused multiply-add.
-[[gnu::always_inline]] inline int solveLanes(const TCircuitState& state, const SettingBatch& batch,
+[[gnu::always_inline]] inline int solveLanes(const TunerNetwork& network, const SettingBatch& batch,
                                              InputQuantities (&q)[kSettingsAtOnce]) {
     const Lanes c1 = {batch.c1[0], batch.c1[1], batch.c1[2], batch.c1[3]};
     const Lanes c2 = {batch.c2[0], batch.c2[1], batch.c2[2], batch.c2[3]};
     LaneOps ops;
     LaneSystem mesh;
-    fill(state, state.windingR, c1, c2, c2, mesh, ops);
+    fill(network, network.windingR, c1, c2, c2, mesh, ops);
     eliminate(mesh, ops);
     const LaneQuantities r = input(mesh, ops);
     const LaneMask faulted = ops.faulted();
@@ -168,16 +187,16 @@ static_assert(kLanes == kSettingsAtOnce);
 }
 
 // The baseline of the target (two lanes per register with SSE2).
-int solveLanesBaseline(const TCircuitState& state, const SettingBatch& batch,
+int solveLanesBaseline(const TunerNetwork& network, const SettingBatch& batch,
                        InputQuantities (&q)[kSettingsAtOnce]) {
-    return solveLanes(state, batch, q);
+    return solveLanes(network, batch, q);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
 // Four lanes per register; AVX2 without FMA.
-[[gnu::target("avx2")]] int solveLanesAvx2(const TCircuitState& state, const SettingBatch& batch,
+[[gnu::target("avx2")]] int solveLanesAvx2(const TunerNetwork& network, const SettingBatch& batch,
                                            InputQuantities (&q)[kSettingsAtOnce]) {
-    return solveLanes(state, batch, q);
+    return solveLanes(network, batch, q);
 }
 #endif
 
@@ -197,21 +216,21 @@ bool canRun(LaneCode code) {
     return false;
 }
 
-int solveSettingsWith(LaneCode code, const TCircuitState& state, const SettingBatch& batch,
+int solveSettingsWith(LaneCode code, const TunerNetwork& network, const SettingBatch& batch,
                       InputQuantities (&q)[kSettingsAtOnce]) {
 #if defined(__x86_64__) || defined(__i386__)
-    if (code == LaneCode::Avx2) return solveLanesAvx2(state, batch, q);
+    if (code == LaneCode::Avx2) return solveLanesAvx2(network, batch, q);
 #endif
-    return solveLanesBaseline(state, batch, q);
+    return solveLanesBaseline(network, batch, q);
 }
 
 }  // namespace meshkernel
 
-int solveSettings(const TCircuitState& state, const SettingBatch& batch,
+int solveSettings(const TunerNetwork& network, const SettingBatch& batch,
                   InputQuantities (&q)[kSettingsAtOnce]) {
     using meshkernel::LaneCode;
     const LaneCode code = meshkernel::canRun(LaneCode::Avx2) ? LaneCode::Avx2 : LaneCode::Baseline;
-    return meshkernel::solveSettingsWith(code, state, batch, q);
+    return meshkernel::solveSettingsWith(code, network, batch, q);
 }
 
 }  // namespace tuner

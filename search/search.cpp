@@ -106,37 +106,14 @@ struct Outcome {
     double maxPeakV = kNaN;
 };
 
-// The element values that depend on the coils alone.
+// The element values of a winding: those of the coils, kept from its
+// preparation; decide() puts each row's operating point over the rest.
 struct CoilModel {
     bool ok = false;
-    std::array<TCoil, 5> coils{};
-    std::array<double, 5> windingR{};
-    double L12 = 0, L23 = 0, M12 = 0, M13 = 0, M14 = 0, M23 = 0, M24 = 0, M34 = 0;
+    TunerNetwork network{};
 
-    void take(const TCircuitState& s) {
-        coils = s.coils;
-        windingR = s.windingR;
-        L12 = s.L12;
-        L23 = s.L23;
-        M12 = s.M12;
-        M13 = s.M13;
-        M14 = s.M14;
-        M23 = s.M23;
-        M24 = s.M24;
-        M34 = s.M34;
-    }
-    void give(TCircuitState& s) const {
-        s.coils = coils;
-        s.windingR = windingR;
-        s.L12 = L12;
-        s.L23 = L23;
-        s.M12 = M12;
-        s.M13 = M13;
-        s.M14 = M14;
-        s.M23 = M23;
-        s.M24 = M24;
-        s.M34 = M34;
-    }
+    void take(const TCircuitState& s) { network = s; }
+    void give(TCircuitState& s) const { static_cast<TunerNetwork&>(s) = network; }
 };
 
 // Whether a row's figures count as matched.

@@ -1,5 +1,7 @@
 #include "sweep/sweep.h"
 
+#include <stdexcept>
+
 #include "common/fp.h"
 #include "common/grid_axis.h"
 #include "common/state.h"
@@ -39,28 +41,28 @@ void track(TResultGrid& grid, double value) {
 // trackers, in visiting order.
 class Results {
   public:
-    explicit Results(TCircuitState& state) : state_(state) {}
+    explicit Results(SweepGrids& grids) : grids_(grids) {}
 
     void store(int i, int j, const InputQuantities& q) {
-        state_.gridReI.cell(i, j) = q.reI;
-        state_.gridImI.cell(i, j) = q.imI;
-        state_.gridReZ.cell(i, j) = q.reZ;
-        state_.gridImZ.cell(i, j) = q.imZ;
+        grids_.gridReI.cell(i, j) = q.reI;
+        grids_.gridImI.cell(i, j) = q.imI;
+        grids_.gridReZ.cell(i, j) = q.reZ;
+        grids_.gridImZ.cell(i, j) = q.imZ;
 
-        track(state_.gridReI, q.reI);
-        track(state_.gridImI, q.imI);
+        track(grids_.gridReI, q.reI);
+        track(grids_.gridImI, q.imI);
         if (first_) {
-            state_.gridReZ.gridMax = state_.gridReZ.gridMin = q.reZ;
-            state_.gridImZ.gridMax = state_.gridImZ.gridMin = q.imZ;
+            grids_.gridReZ.gridMax = grids_.gridReZ.gridMin = q.reZ;
+            grids_.gridImZ.gridMax = grids_.gridImZ.gridMin = q.imZ;
             first_ = false;
         } else {
-            track(state_.gridReZ, q.reZ);
-            track(state_.gridImZ, q.imZ);
+            track(grids_.gridReZ, q.reZ);
+            track(grids_.gridImZ, q.imZ);
         }
     }
 
   private:
-    TCircuitState& state_;
+    SweepGrids& grids_;
     // The impedance trackers start afresh with every sweep: the first solved
     // setting sets both its maximum and its minimum, so that after a complete
     // sweep they hold exactly the extremes of this sweep's cells. Until then
@@ -71,39 +73,39 @@ class Results {
     bool first_ = true;
 };
 
-}  // namespace
-
-void runSweep(TCircuitState& state) {
+// The sweep with n cells per axis; c1, c2, c3 and mesh are where each setting
+// solved alone is solved, and keep the last one.
+void sweep(const TunerNetwork& network, int n, SweepGrids& grids, double& c1, double& c2,
+           double& c3, TMeshSystem& mesh) {
     cleanVectorState();
-    state.gridSize = kGridSize;
-    const double steps = static_cast<double>(state.gridSize);
-    state.c1Step = fp::div(fp::sub(state.c1Max, state.c1Min), steps);
-    state.c2Step = fp::div(fp::sub(state.c2Max, state.c2Min), steps);
+    grids.gridSize = n;
+    const double steps = static_cast<double>(grids.gridSize);
+    grids.c1Step = fp::div(fp::sub(network.c1Max, network.c1Min), steps);
+    grids.c2Step = fp::div(fp::sub(network.c2Max, network.c2Min), steps);
 
-    state.gridReI.gridMax = -1e6;
-    state.gridReI.gridMin = 1e6;
-    state.gridImI.gridMax = -1e5;
-    state.gridImI.gridMin = 1e5;
-    Results results(state);
+    grids.gridReI.gridMax = -1e6;
+    grids.gridReI.gridMin = 1e6;
+    grids.gridImI.gridMax = -1e5;
+    grids.gridImI.gridMin = 1e5;
+    Results results(grids);
 
     // The settings are visited row by row: setting `index` (from 0) is C1
     // value index / n + 1 and C2 value index % n + 1. They are solved
     // kSettingsAtOnce at a time; a batch's results are stored in visiting
     // order up to the first setting that faulted, which is then solved on its
     // own and raises its error, with the settings before it stored. The last
-    // settings are solved one by one, so that the sweep leaves the state as
-    // the last setting leaves it: its capacitances and its reduced system.
-    const int n = state.gridSize;
+    // settings are solved one by one, so that the sweep leaves c1, c2, c3 and
+    // the mesh as the last setting leaves them.
     const int total = n * n;
-    const GridAxis c1Axis = state.c1Axis();
-    const GridAxis c2Axis = state.c2Axis();
+    const GridAxis c1Axis{network.c1Min, grids.c1Step};
+    const GridAxis c2Axis{network.c2Min, grids.c2Step};
     auto solveOne = [&](int index) {
         const int i = index / n + 1;
         const int j = index % n + 1;
-        state.c1 = c1Axis.valueAt(i);
-        state.c2 = c2Axis.valueAt(j);
-        state.c3 = state.c2;
-        results.store(i, j, solveSetting(state));
+        c1 = c1Axis.valueAt(i);
+        c2 = c2Axis.valueAt(j);
+        c3 = c2;
+        results.store(i, j, solveSetting(network, c1, c2, c3, mesh));
     };
     int next = 0;
     for (; total - next > kSettingsAtOnce; next += kSettingsAtOnce) {
@@ -116,12 +118,24 @@ void runSweep(TCircuitState& state) {
             batch.c2[k] = c2Axis.valueAt((next + k) % n + 1);
         }
         InputQuantities q[kSettingsAtOnce];
-        const int solved = solveSettings(state, batch, q);
+        const int solved = solveSettings(network, batch, q);
         for (int k = 0; k < solved; ++k)
             results.store((next + k) / n + 1, (next + k) % n + 1, q[k]);
         for (int k = solved; k < kSettingsAtOnce; ++k) solveOne(next + k);
     }
     for (; next < total; ++next) solveOne(next);
+}
+
+}  // namespace
+
+void runSweep(TCircuitState& state) {
+    sweep(state, kGridSize, state, state.c1, state.c2, state.c3, state.mesh);
+}
+
+void runSweep(const TunerNetwork& network, int n, SweepGrids& grids, TMeshSystem& scratch) {
+    if (n < 1 || n > kGridRoom) throw std::out_of_range("runSweep: n outside 1 .. kGridRoom");
+    double c1 = 0.0, c2 = 0.0, c3 = 0.0;
+    sweep(network, n, grids, c1, c2, c3, scratch);
 }
 
 }  // namespace tuner

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <string>
 
 #include "coverage/two_port.h"
 #include "match/match.h"
@@ -54,6 +56,51 @@ TEST(BilinearForm, GivesTheInputOfFullSolutionsAtRandomSettingsAndLoads) {
         }
     }
     EXPECT_EQ(checked, 4 * 40 * 5);
+}
+
+TEST(BilinearForm, OfTheNetworkAloneGivesTheInputsOfDirectSolvesForATableOfLoads) {
+    struct Design {
+        const char* name;
+        double frequencyMhz;
+        void (*change)(TunerDesign&);
+    };
+    const Design designs[] = {
+        {"default at 1.9 MHz", 1.9, [](TunerDesign&) {}},
+        {"default at 14.25 MHz", 14.25, [](TunerDesign&) {}},
+        {"default at 28.5 MHz", 28.5, [](TunerDesign&) {}},
+        {"two link turns at 7.1 MHz", 7.1, [](TunerDesign& d) { d.coils[3].turns = 2; }},
+    };
+    const Complex loads[] = {{0.5, 0.0},   {12.5, 0.0},      {50.0, 0.0},  {5.0, -500.0},
+                             {75.0, 40.0}, {2000.0, 1500.0}, {300.0, 0.0}, {1.0, 900.0}};
+    const double settings[][2] = {{50e-12, 25e-12}, {400e-12, 120e-12}, {1000e-12, 320e-12}};
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    for (const Design& design : designs) {
+        TunerDesign d = defaultDesign();
+        design.change(d);
+        auto s = preparedState(d, design.frequencyMhz);
+        // The network alone, with neither a load nor ranges of its own.
+        TunerNetwork network = *s;
+        network.antennaR = network.antennaX = kNaN;
+        network.c1Min = network.c1Max = network.c2Min = network.c2Max = kNaN;
+        for (const auto& at : settings) {
+            SCOPED_TRACE(std::string(design.name) + ", C1 " + std::to_string(at[0]) + ", C2 " +
+                         std::to_string(at[1]));
+            const auto form = bilinearAt(network, at[0], at[1]);
+            ASSERT_TRUE(form.has_value());
+            const auto fromState = bilinearAt(*s, at[0], at[1]);
+            ASSERT_TRUE(fromState.has_value());
+            EXPECT_EQ(form->a, fromState->a);
+            EXPECT_EQ(form->b, fromState->b);
+            EXPECT_EQ(form->c, fromState->c);
+            EXPECT_EQ(form->d, fromState->d);
+            for (const Complex zl : loads) {
+                const auto want = solvedInput(*s, at[0], at[1], zl);
+                ASSERT_TRUE(want.has_value()) << zl;
+                EXPECT_LT(std::abs(form->input(zl) - *want), 1e-7 * (1.0 + std::abs(*want)))
+                    << "ZL " << zl;
+            }
+        }
+    }
 }
 
 TEST(BilinearForm, InverseLoadIsMatchedToFiftyOhm) {

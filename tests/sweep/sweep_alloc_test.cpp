@@ -53,14 +53,21 @@ TEST(SweepAllocation, WholeSweepsAllocateNothing) {
     setDefaultRanges(*worked);
     std::swap(worked->c2Min, worked->c2Max);  // 320 .. 25 pF
 
+    // A network's sweep of another size, into grids and a system of its own.
+    const TunerNetwork network = *s;
+    auto grids = std::make_unique<SweepGrids>();
+    auto scratch = std::make_unique<TMeshSystem>();
+
     const long before = allocations.load();
     runSweep(*s);
     runSweep(*s);
     runSweep(*worked);
+    runSweep(network, kGridRoom, *grids, *scratch);
     const long after = allocations.load();
     EXPECT_EQ(after - before, 0);
     EXPECT_NE(s->gridReI.cell(50, 50), 0.0);
     EXPECT_NE(worked->gridReI.cell(50, 50), 0.0);
+    EXPECT_NE(grids->gridReI.cell(kGridRoom, kGridRoom), 0.0);
 }
 
 }  // namespace
