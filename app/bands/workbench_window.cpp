@@ -22,6 +22,7 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -373,7 +374,13 @@ WorkbenchWindow::WorkbenchWindow(EntrySource& source, QWidget* parent)
     remove->setContext(Qt::WidgetShortcut);
     connect(remove, &QShortcut::activated, this, &WorkbenchWindow::removeRows);
 
-    connect(&source_, &EntrySource::entriesChanged, this, &WorkbenchWindow::scheduleRecalculation);
+    // Typing into the main window's entries recalculates once the typing
+    // pauses, not at every key; an edit of the table recalculates at once.
+    entriesQuiet_ = new QTimer(this);
+    entriesQuiet_->setSingleShot(true);
+    entriesQuiet_->setInterval(kEntriesQuietMs);
+    connect(entriesQuiet_, &QTimer::timeout, this, &WorkbenchWindow::recalculate);
+    connect(&source_, &EntrySource::entriesChanged, entriesQuiet_, qOverload<>(&QTimer::start));
     connect(model_, &LoadTableModel::loadsEdited, this, [this] {
         scheduleRecalculation();
         updateActions();
@@ -405,7 +412,8 @@ WorkbenchWindow::WorkbenchWindow(EntrySource& source, QWidget* parent)
 }
 
 WorkbenchWindow::~WorkbenchWindow() {
-    // The workers go first: none may hand a row to a window being taken apart.
+    // The engine goes first, without waiting for a row under way: none is
+    // handed to a window being taken apart.
     engine_.reset();
 }
 
@@ -627,7 +635,7 @@ void WorkbenchWindow::sizeColumns() {
 }
 
 bool WorkbenchWindow::upToDate() const {
-    return !scheduled_ && !model_->anyStale();
+    return !scheduled_ && !entriesQuiet_->isActive() && !model_->anyStale();
 }
 
 void WorkbenchWindow::showEvent(QShowEvent* event) {
@@ -636,7 +644,8 @@ void WorkbenchWindow::showEvent(QShowEvent* event) {
 }
 
 bool WorkbenchWindow::linkTurnsUpToDate() const {
-    return !scheduled_ && !link_->busy() && !model_->anyLinkTurnsStale();
+    return !scheduled_ && !entriesQuiet_->isActive() && !link_->busy() &&
+           !model_->anyLinkTurnsStale();
 }
 
 void WorkbenchWindow::showCoverage() {
@@ -665,6 +674,7 @@ void WorkbenchWindow::scheduleRecalculation() {
 
 void WorkbenchWindow::recalculate() {
     scheduled_ = false;
+    entriesQuiet_->stop();  // the entries are read now
     QString why;
     const std::optional<TunerDesign> design = readDesign(why);
     if (!design) {
@@ -702,8 +712,9 @@ void WorkbenchWindow::recalculate() {
         return;
     }
     const int total = static_cast<int>(jobs.size());
-    // Handed to the window's thread. The engine ends before the window does
-    // (see the destructor), and Qt drops calls queued for a window that is gone.
+    // Handed to the window's thread. The engine hands nothing over once it has
+    // ended (see the destructor), and Qt drops calls queued for a window that
+    // is gone.
     // What arrives while the window is busy waits, and is taken all at once:
     // one change of the view for many rows.
     generation_ = engine_->submit(
