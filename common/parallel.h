@@ -1,28 +1,25 @@
 #pragma once
-// Work split over threads, in chunks handed out in order, with progress and
-// early stopping: what every background analysis (the coverage map, the link
-// suggestion, the design search) runs on.
+// Work split into chunks handed out in order, with progress and early
+// stopping, on the process's worker pool (common/worker_pool.h): what every
+// background analysis (the table's rows for `tuner --table`, the coverage
+// map, the link suggestion, the design search) runs on.
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <stop_token>
-#include <thread>
-#include <vector>
+#include <utility>
+
+#include "common/worker_pool.h"
 
 namespace tuner {
 
 // Progress from 0 to 1. May be called from any of the worker threads, one call
 // at a time.
 using Progress = std::function<void(double)>;
-
-// The number of worker threads for `requested` (0: one per processor).
-inline int workerCount(int requested) {
-    if (requested > 0) return requested;
-    const unsigned n = std::thread::hardware_concurrency();
-    return n == 0 ? 1 : static_cast<int>(std::min(n, 64u));
-}
 
 // Progress of several phases, each a share of the whole, reported from any
 // thread one call at a time and only when it moved by a percent or more.
@@ -58,17 +55,37 @@ class ProgressReport {
     double last_ = -1.0;
 };
 
-// Calls body(begin, end, worker) for consecutive chunks of [0, count) on
-// `threads` threads, the caller being worker 0, until every chunk is done or
-// `stop` is requested. The body must not throw. Returns false where stopped.
+namespace detail {
+
+// What the caller of parallelChunks shares with the helpers it queued. A
+// helper that starts after the caller has left finds it closed and does
+// nothing; the caller waits only for helpers inside a chunk.
+struct ChunkShare {
+    std::mutex mutex;
+    std::condition_variable left;
+    bool closed = false;
+    int inside = 0;                                                     // helpers at work
+    int nextWorker = 1;                                                 // the caller is worker 0
+    std::function<void(int worker, const std::stop_token& pool)> work;  // while not closed
+};
+
+}  // namespace detail
+
+// Calls body(begin, end, worker) for consecutive chunks of [0, count) until
+// every chunk is done or `stop` is requested, on the calling thread (worker 0)
+// and at most threads - 1 tasks of `pool` (workers 1 .. threads - 1, each
+// number used by one thread at a time). The caller works through the chunks
+// itself, so the call ends even where every worker of the pool is busy (a
+// task of the pool may call it); it then waits only for helpers inside a
+// chunk. The body must not throw. Returns false where stopped.
 template <class Body>
-bool parallelChunks(int count, int chunk, int threads, const std::stop_token& stop,
-                    ProgressReport& progress, Body&& body) {
+bool parallelChunks(WorkerPool& pool, int count, int chunk, int threads,
+                    const std::stop_token& stop, ProgressReport& progress, Body&& body) {
     std::atomic<int> next{0};
     std::atomic<int> done{0};
-    auto work = [&](int worker) {
+    auto work = [&](int worker, const std::stop_token& poolStop) {
         for (;;) {
-            if (stop.stop_requested()) return;
+            if (stop.stop_requested() || poolStop.stop_requested()) return;
             const int begin = next.fetch_add(chunk);
             if (begin >= count) return;
             const int end = std::min(count, begin + chunk);
@@ -78,12 +95,39 @@ bool parallelChunks(int count, int chunk, int threads, const std::stop_token& st
         }
     };
     const int helpers = std::max(0, std::min(threads, (count + chunk - 1) / chunk) - 1);
-    std::vector<std::jthread> pool;
-    pool.reserve(static_cast<std::size_t>(helpers));
-    for (int w = 1; w <= helpers; ++w) pool.emplace_back(work, w);
-    work(0);
-    pool.clear();  // joins
+    if (helpers == 0) {
+        work(0, std::stop_token{});
+        return !stop.stop_requested();
+    }
+    auto share = std::make_shared<detail::ChunkShare>();
+    share->work = work;
+    for (int h = 0; h < helpers; ++h)
+        pool.submit([share](std::stop_token poolStop) {
+            int worker = 0;
+            {
+                const std::lock_guard lock(share->mutex);
+                if (share->closed) return;
+                worker = share->nextWorker++;
+                ++share->inside;
+            }
+            share->work(worker, poolStop);
+            const std::lock_guard lock(share->mutex);
+            if (--share->inside == 0) share->left.notify_all();
+        });
+    work(0, std::stop_token{});
+    std::unique_lock lock(share->mutex);
+    share->closed = true;
+    share->left.wait(lock, [&] { return share->inside == 0; });
+    share->work = nullptr;
     return !stop.stop_requested();
+}
+
+// The same on the process's pool.
+template <class Body>
+bool parallelChunks(int count, int chunk, int threads, const std::stop_token& stop,
+                    ProgressReport& progress, Body&& body) {
+    return parallelChunks(WorkerPool::shared(), count, chunk, threads, stop, progress,
+                          std::forward<Body>(body));
 }
 
 }  // namespace tuner

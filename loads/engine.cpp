@@ -1,124 +1,152 @@
 #include "loads/engine.h"
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <stop_token>
 #include <utility>
+
+#include "common/parallel.h"
+#include "common/worker_pool.h"
 
 namespace tuner {
 
-LoadEngine::LoadEngine(int threads) {
-    if (threads <= 0) threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    workers_.reserve(static_cast<std::size_t>(threads));
-    for (int k = 0; k < threads; ++k) workers_.emplace_back([this] { work(); });
-}
+// The engine's recalculation, held by the engine and by each task of the
+// pool working on it, so that the engine can end while a row is analysed.
+struct LoadEngine::Job {
+    std::mutex mutex;
+    std::condition_variable idle;  // wait(): the recalculation is finished
+    std::mutex deliver;            // held while a result is handed over
+    std::uint64_t generation = 0;
+    TunerDesign design;
+    std::vector<RowJob> rows;
+    RowDone rowDone;
+    Progress progress;
+    std::size_t next = 0;  // the next row to start
+    int done = 0;          // rows finished
+    int busy = 0;          // tasks inside a row
+    int runners = 0;       // tasks of the pool taking rows
+
+    bool finished() const { return (next >= rows.size() || runners == 0) && busy == 0; }
+
+    // One task of the pool: takes rows of the newest recalculation until
+    // none is left.
+    static void run(const std::shared_ptr<Job>& job, const std::stop_token& poolStop) {
+        std::unique_lock lock(job->mutex);
+        for (;;) {
+            if (job->next >= job->rows.size() || poolStop.stop_requested()) {
+                --job->runners;
+                if (job->finished()) job->idle.notify_all();
+                return;
+            }
+            const std::uint64_t generation = job->generation;
+            const std::size_t index = job->next++;
+            // Copies: the recalculation may be replaced while this row is analysed.
+            const TunerDesign design = job->design;
+            const LoadSpec load = job->rows[index].load;
+            const std::uint64_t id = job->rows[index].id;
+            ++job->busy;
+            lock.unlock();
+
+            const RowAnalysis result = analyzeRow(design, load);
+
+            {
+                const std::lock_guard deliver(job->deliver);
+                RowDone rowDone;
+                Progress progress;
+                int done = 0, total = 0;
+                {
+                    const std::lock_guard relock(job->mutex);
+                    if (generation == job->generation) {
+                        rowDone = job->rowDone;
+                        progress = job->progress;
+                        done = ++job->done;
+                        total = static_cast<int>(job->rows.size());
+                    }
+                }
+                // Still the newest: the callbacks run outside the job's lock
+                // (but inside `deliver`, so submit() waits for them).
+                if (rowDone) rowDone(generation, id, result);
+                if (progress) progress(generation, done, total);
+            }
+
+            lock.lock();
+            --job->busy;
+            if (job->finished()) job->idle.notify_all();
+        }
+    }
+
+    // Drops the recalculation under way: its rows not started are never
+    // started, none of its results is handed over. Called with both locks.
+    void drop() {
+        ++generation;
+        rows.clear();
+        rowDone = nullptr;
+        progress = nullptr;
+        next = 0;
+        done = 0;
+        idle.notify_all();
+    }
+};
+
+LoadEngine::LoadEngine(int threads)
+    : threads_(workerCount(threads)), job_(std::make_shared<Job>()) {}
 
 LoadEngine::~LoadEngine() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        ++generation_;
-    }
-    wake_.notify_all();
-    for (std::thread& t : workers_) t.join();
+    const std::lock_guard deliver(job_->deliver);
+    const std::lock_guard lock(job_->mutex);
+    job_->drop();
 }
 
 std::uint64_t LoadEngine::submit(const TunerDesign& design, std::vector<RowJob> rows,
                                  RowDone rowDone, Progress progress) {
-    // Taken first: once the generation has moved on, no result of the older
-    // one is handed over.
-    std::lock_guard deliver(deliver_);
     std::uint64_t generation;
+    int start = 0;
     {
-        std::lock_guard lock(mutex_);
-        generation = ++generation_;
-        design_ = design;
-        rows_ = std::move(rows);
-        rowDone_ = std::move(rowDone);
-        progress_ = std::move(progress);
-        next_ = 0;
-        done_ = 0;
+        // Taken first: once the generation has moved on, no result of the
+        // older one is handed over.
+        const std::lock_guard deliver(job_->deliver);
+        const std::lock_guard lock(job_->mutex);
+        generation = ++job_->generation;
+        job_->design = design;
+        job_->rows = std::move(rows);
+        job_->rowDone = std::move(rowDone);
+        job_->progress = std::move(progress);
+        job_->next = 0;
+        job_->done = 0;
+        // Tasks still taking rows take the new ones too.
+        const int wanted = std::min<int>(threads_, static_cast<int>(job_->rows.size()));
+        start = std::max(0, wanted - job_->runners);
+        job_->runners += start;
     }
-    wake_.notify_all();
+    for (int k = 0; k < start; ++k)
+        WorkerPool::shared().submit(
+            [job = job_](std::stop_token poolStop) { Job::run(job, poolStop); });
     return generation;
 }
 
 void LoadEngine::cancel() {
-    std::lock_guard deliver(deliver_);
-    std::lock_guard lock(mutex_);
-    ++generation_;
-    rows_.clear();
-    rowDone_ = nullptr;
-    progress_ = nullptr;
-    next_ = 0;
-    done_ = 0;
-    idle_.notify_all();
+    const std::lock_guard deliver(job_->deliver);
+    const std::lock_guard lock(job_->mutex);
+    job_->drop();
 }
 
 void LoadEngine::wait() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return next_ >= rows_.size() && busy_ == 0; });
-}
-
-void LoadEngine::work() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || next_ < rows_.size(); });
-        if (stopping_) return;
-        const std::uint64_t generation = generation_;
-        const std::size_t index = next_++;
-        // Copies: the job may be replaced while this row is analysed.
-        const TunerDesign design = design_;
-        const LoadSpec load = rows_[index].load;
-        const std::uint64_t id = rows_[index].id;
-        ++busy_;
-        lock.unlock();
-
-        const RowAnalysis result = analyzeRow(design, load);
-
-        {
-            std::lock_guard deliver(deliver_);
-            RowDone rowDone;
-            Progress progress;
-            int done = 0, total = 0;
-            {
-                std::lock_guard relock(mutex_);
-                if (generation == generation_) {
-                    rowDone = rowDone_;
-                    progress = progress_;
-                    done = ++done_;
-                    total = static_cast<int>(rows_.size());
-                }
-            }
-            // Still the newest: the callbacks run outside the job's lock
-            // (but inside deliver_, so submit() waits for them).
-            if (rowDone) rowDone(generation, id, result);
-            if (progress) progress(generation, done, total);
-        }
-
-        lock.lock();
-        --busy_;
-        if (next_ >= rows_.size() && busy_ == 0) idle_.notify_all();
-    }
+    std::unique_lock lock(job_->mutex);
+    job_->idle.wait(lock, [this] { return job_->finished(); });
 }
 
 std::vector<RowAnalysis> analyzeRows(const TunerDesign& design, const std::vector<LoadSpec>& loads,
                                      int threads) {
     std::vector<RowAnalysis> results(loads.size());
-    if (threads <= 0) threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    threads = std::min<int>(threads, static_cast<int>(loads.size()));
-    if (threads <= 1) {
-        for (std::size_t k = 0; k < loads.size(); ++k) results[k] = analyzeRow(design, loads[k]);
-        return results;
-    }
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t k; (k = next.fetch_add(1)) < loads.size();)
-            results[k] = analyzeRow(design, loads[k]);
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool) t.join();
+    const Progress none;
+    ProgressReport progress(none);
+    parallelChunks(static_cast<int>(loads.size()), 1, workerCount(threads), std::stop_token{},
+                   progress, [&](int begin, int end, int) {
+                       for (int k = begin; k < end; ++k)
+                           results[static_cast<std::size_t>(k)] =
+                               analyzeRow(design, loads[static_cast<std::size_t>(k)]);
+                   });
     return results;
 }
 

@@ -1,15 +1,16 @@
 #pragma once
-// The table's recalculation: rows analysed on worker threads, each in an
-// analysis record of its own, each result handed over as soon as its row is
-// done. A newer recalculation cancels the older one: rows of the older one
-// not yet started are never analysed, and none of its results is handed over
-// once the newer one has been submitted.
+// The table's recalculation: rows analysed on the process's worker pool
+// (common/worker_pool.h), each in an analysis record of its own, each result
+// handed over as soon as its row is done. A newer recalculation cancels the
+// older one: rows of the older one not yet started are never analysed, and
+// none of its results is handed over once the newer one has been submitted.
+// Nothing here waits for a row under way but wait(): a row being analysed
+// when its recalculation is cancelled (or the engine ends) finishes on its
+// worker and its result is dropped.
 
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
-#include <thread>
+#include <memory>
 #include <vector>
 
 #include "loads/row.h"
@@ -33,8 +34,9 @@ class LoadEngine {
         std::function<void(std::uint64_t generation, std::uint64_t rowId, const RowAnalysis&)>;
     using Progress = std::function<void(std::uint64_t generation, int done, int total)>;
 
-    // `threads` workers; 0 takes one per processor.
+    // At most `threads` rows at once (0: as many as the pool has workers).
     explicit LoadEngine(int threads = 0);
+    // Cancels the recalculation under way without waiting for it.
     ~LoadEngine();
     LoadEngine(const LoadEngine&) = delete;
     LoadEngine& operator=(const LoadEngine&) = delete;
@@ -47,32 +49,19 @@ class LoadEngine {
     // Cancels the running recalculation: no further results are handed over.
     void cancel();
     // Waits until the newest recalculation is finished or cancelled and no
-    // worker is inside a row of it.
+    // worker is inside a row of it (for tests and benchmarks, never a window).
     void wait();
 
-    int threads() const { return static_cast<int>(workers_.size()); }
+    int threads() const { return threads_; }
 
   private:
-    void work();
-
-    std::mutex mutex_;
-    std::condition_variable wake_;  // workers: a new job or the end
-    std::condition_variable idle_;  // wait(): the job is finished
-    std::mutex deliver_;            // held while a result is handed over
-    bool stopping_ = false;
-    std::uint64_t generation_ = 0;
-    TunerDesign design_;
-    std::vector<RowJob> rows_;
-    RowDone rowDone_;
-    Progress progress_;
-    std::size_t next_ = 0;  // the next row to start
-    int done_ = 0;          // rows finished
-    int busy_ = 0;          // workers inside a row
-    std::vector<std::thread> workers_;
+    struct Job;
+    int threads_;
+    std::shared_ptr<Job> job_;  // shared with the pool's tasks
 };
 
-// Every row analysed with `threads` workers (0: one per processor), results
-// in the rows' order.
+// Every row analysed with `threads` workers (0: one per processor), the
+// caller among them, results in the rows' order.
 std::vector<RowAnalysis> analyzeRows(const TunerDesign& design, const std::vector<LoadSpec>& loads,
                                      int threads = 0);
 

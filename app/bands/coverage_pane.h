@@ -1,6 +1,6 @@
 #pragma once
 // The coverage pane: the Smith chart of the loads a design matches at one
-// frequency, recomputed on a worker thread whenever the design or the
+// frequency, recomputed on the worker pool whenever the design or the
 // frequency changes, with its progress; a newer change stops the older
 // computation. It computes only while it shows: inputs that change while it
 // is hidden (and the first ones) are mapped when it shows again, and a

@@ -20,9 +20,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <stop_token>
-#include <thread>
 #include <utility>
 
 #include "app/bands/load_table_model.h"
@@ -210,32 +208,9 @@ void DesignFrontChart::mousePressEvent(QMouseEvent* event) {
 }
 
 // ---------------------------------------------------------------------------
-// The search's channel to the pane: the worker hands over through it while
-// the pane wants its results. close() (on the pane's thread) ends that at
-// once and asks the search to stop; it never waits for the worker.
-
-struct DesignSearchPane::Channel {
-    std::mutex mutex;
-    QObject* receiver = nullptr;  // null once closed
-    std::stop_source stop;
-
-    template <class F>
-    void post(F f) {
-        const std::lock_guard lock(mutex);
-        if (receiver != nullptr)
-            QMetaObject::invokeMethod(receiver, std::move(f), Qt::QueuedConnection);
-    }
-    void close() {
-        stop.request_stop();
-        const std::lock_guard lock(mutex);
-        receiver = nullptr;
-    }
-};
-
-// ---------------------------------------------------------------------------
 // The pane.
 
-DesignSearchPane::DesignSearchPane(QWidget* parent) : QWidget(parent) {
+DesignSearchPane::DesignSearchPane(QWidget* parent) : QWidget(parent), job_(this) {
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(tr("Bobina")), 0, 0);
     grid->addWidget(new QLabel(tr("De la")), 0, 1);
@@ -444,8 +419,7 @@ void DesignSearchPane::updateButtons() {
 }
 
 void DesignSearchPane::cancelRunning() {
-    if (channel_) channel_->close();
-    channel_.reset();
+    job_.cancel();
 }
 
 void DesignSearchPane::start() {
@@ -472,29 +446,25 @@ void DesignSearchPane::start() {
         return;
     }
     document_ = document;
-    auto channel = std::make_shared<Channel>();
-    channel->receiver = this;
-    channel_ = channel;
     setMessage(tr("Se cauta..."), false);
-    updateButtons();
 
-    // The worker owns its copies and the channel; the pane may go before it ends.
-    std::thread([this, channel, document = *document, space]() {
-        SearchOptions options;
-        options.progress = [this, channel](double f) {
-            channel->post([this, channel, f] {
-                if (channel == channel_)
-                    progress_->setValue(static_cast<int>(std::lround(f * 1000)));
-            });
-        };
-        options.onFront = [this, channel](const std::vector<SearchDesign>& front) {
-            channel->post([this, channel, front] { frontArrived(channel, front); });
-        };
-        SearchResult result = searchDesigns(document, space, channel->stop.get_token(), options);
-        channel->post([this, channel, r = std::make_shared<SearchResult>(std::move(result))] {
-            resultArrived(channel, std::move(*r));
-        });
-    }).detach();
+    // On the worker pool, with copies of its inputs; what it hands over
+    // arrives only while it is the newest search and the pane is there.
+    job_.start(
+        [this, document = *document, space](std::stop_token stop,
+                                            BackgroundJob<SearchResult>::Report report,
+                                            BackgroundJob<SearchResult>::Post post) {
+            SearchOptions options;
+            options.progress = std::move(report);
+            // `this` is used on the window's thread only, by the posted call.
+            options.onFront = [this, post](const std::vector<SearchDesign>& front) {
+                post([this, front] { frontArrived(front); });
+            };
+            return searchDesigns(document, space, stop, options);
+        },
+        [this](SearchResult result) { resultArrived(std::move(result)); },
+        [this](double f) { progress_->setValue(static_cast<int>(std::lround(f * 1000))); });
+    updateButtons();
 }
 
 void DesignSearchPane::stop() {
@@ -509,9 +479,7 @@ void DesignSearchPane::stop() {
     emit searchEnded();
 }
 
-void DesignSearchPane::frontArrived(const std::shared_ptr<Channel>& channel,
-                                    std::vector<SearchDesign> front) {
-    if (channel != channel_) return;
+void DesignSearchPane::frontArrived(std::vector<SearchDesign> front) {
     ++frontsSeen_;
     designs_ = std::move(front);
     showDesigns(designs_);
@@ -519,9 +487,8 @@ void DesignSearchPane::frontArrived(const std::shared_ptr<Channel>& channel,
                false);
 }
 
-void DesignSearchPane::resultArrived(const std::shared_ptr<Channel>& channel, SearchResult result) {
-    if (channel != channel_) return;
-    channel_.reset();
+void DesignSearchPane::resultArrived(SearchResult result) {
+    job_.finished();
     designs_.clear();
     switch (result.status) {
         case SearchStatus::Invalid:

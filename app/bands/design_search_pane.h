@@ -8,10 +8,10 @@
 // rows of the selected design. "Aplica" hands the selected design to the
 // window, which writes it undoably.
 //
-// The search runs on a thread of its own; its progress and the best front
-// so far are handed to the window's thread by queued calls. A newer Start,
-// Stop or the pane's end cancels it without waiting for it: the thread ends
-// at its next winding, and what it still hands over is dropped.
+// The search runs on the worker pool (a BackgroundJob); its progress and the
+// best front so far are handed to the window's thread by queued calls. A
+// newer Start, Stop or the pane's end cancels it without waiting for it: the
+// search ends at its next winding, and what it still hands over is dropped.
 
 #include <QString>
 #include <QWidget>
@@ -22,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/support/background_job.h"
 #include "model/design.h"
 #include "search/search.h"
 
@@ -99,7 +100,7 @@ class DesignSearchPane : public QWidget {
     // cancelled); refused inputs are shown instead. Stop cancels it.
     void start();
     void stop();
-    bool running() const { return channel_ != nullptr; }
+    bool running() const { return job_.running(); }
 
     // The designs shown: the search's (verified) once it is done, else the
     // best front so far while it runs.
@@ -131,12 +132,11 @@ class DesignSearchPane : public QWidget {
     void searchEnded();
 
   private:
-    struct Channel;
     void readBoxes();
     void showDesigns(const std::vector<SearchDesign>& designs);
     void showRows();
-    void frontArrived(const std::shared_ptr<Channel>& channel, std::vector<SearchDesign> front);
-    void resultArrived(const std::shared_ptr<Channel>& channel, SearchResult result);
+    void frontArrived(std::vector<SearchDesign> front);
+    void resultArrived(SearchResult result);
     void cancelRunning();
     void setMessage(const QString& text, bool error);
     void updateButtons();
@@ -155,7 +155,6 @@ class DesignSearchPane : public QWidget {
     std::vector<SearchDesign> designs_;
     bool finished_ = false;
     int frontsSeen_ = 0;
-    std::shared_ptr<Channel> channel_;  // the running search's, or null
 
     QPushButton* start_ = nullptr;
     QPushButton* stop_ = nullptr;
@@ -165,6 +164,7 @@ class DesignSearchPane : public QWidget {
     QTableWidget* designTable_ = nullptr;
     QTableWidget* rowTable_ = nullptr;
     DesignFrontChart* chart_ = nullptr;
+    BackgroundJob<SearchResult> job_;  // the running search
 };
 
 }  // namespace tuner

@@ -1,8 +1,8 @@
 #pragma once
 // The link suggestion above the workbench's table: the number of turns of
 // the link L4 that matches the most rows, e.g. "Legatura: n4 = 2 adapteaza 7
-// din 9 randuri", and "Aplica n4", which hands it on. Recomputed on a worker
-// thread when the design or the loads change.
+// din 9 randuri", and "Aplica n4", which hands it on. Recomputed on the worker
+// pool when the design or the loads change.
 
 #include <QString>
 #include <QWidget>

@@ -22,6 +22,7 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -373,6 +374,12 @@ WorkbenchWindow::WorkbenchWindow(DesignSession& session, QWidget* parent)
     remove->setContext(Qt::WidgetShortcut);
     connect(remove, &QShortcut::activated, this, &WorkbenchWindow::removeRows);
 
+    // Typing into the main window's entries recalculates once the typing
+    // pauses, not at every key; an edit of the table recalculates at once.
+    entriesQuiet_ = new QTimer(this);
+    entriesQuiet_->setSingleShot(true);
+    entriesQuiet_->setInterval(kEntriesQuietMs);
+    connect(entriesQuiet_, &QTimer::timeout, this, &WorkbenchWindow::recalculate);
     connect(model_, &LoadTableModel::loadsEdited, this, [this] {
         scheduleRecalculation();
         updateActions();
@@ -400,8 +407,7 @@ WorkbenchWindow::WorkbenchWindow(DesignSession& session, QWidget* parent)
     showCoilColumns(coilColumns_->isChecked());
 
     // What the session holds, and from now on every change it signals.
-    connect(&session_, &DesignSession::designChanged, this,
-            &WorkbenchWindow::scheduleRecalculation);
+    connect(&session_, &DesignSession::designChanged, entriesQuiet_, qOverload<>(&QTimer::start));
     connect(&session_, &DesignSession::documentReplaced, this, &WorkbenchWindow::showDocument);
     connect(&session_, &DesignSession::loadChanged, this, [this](int row) {
         model_->setLoad(row, session_.loads()[static_cast<std::size_t>(row)]);
@@ -421,7 +427,8 @@ WorkbenchWindow::WorkbenchWindow(DesignSession& session, QWidget* parent)
 }
 
 WorkbenchWindow::~WorkbenchWindow() {
-    // The workers go first: none may hand a row to a window being taken apart.
+    // The engine goes first, without waiting for a row under way: none is
+    // handed to a window being taken apart.
     engine_.reset();
 }
 
@@ -633,7 +640,7 @@ void WorkbenchWindow::sizeColumns() {
 }
 
 bool WorkbenchWindow::upToDate() const {
-    return !scheduled_ && !model_->anyStale();
+    return !scheduled_ && !entriesQuiet_->isActive() && !model_->anyStale();
 }
 
 void WorkbenchWindow::showEvent(QShowEvent* event) {
@@ -642,7 +649,8 @@ void WorkbenchWindow::showEvent(QShowEvent* event) {
 }
 
 bool WorkbenchWindow::linkTurnsUpToDate() const {
-    return !scheduled_ && !link_->busy() && !model_->anyLinkTurnsStale();
+    return !scheduled_ && !entriesQuiet_->isActive() && !link_->busy() &&
+           !model_->anyLinkTurnsStale();
 }
 
 void WorkbenchWindow::showCoverage() {
@@ -671,6 +679,7 @@ void WorkbenchWindow::scheduleRecalculation() {
 
 void WorkbenchWindow::recalculate() {
     scheduled_ = false;
+    entriesQuiet_->stop();  // the entries are read now
     QString why;
     const std::optional<TunerDesign> design = readDesign(why);
     if (!design) {
@@ -708,8 +717,9 @@ void WorkbenchWindow::recalculate() {
         return;
     }
     const int total = static_cast<int>(jobs.size());
-    // Handed to the window's thread. The engine ends before the window does
-    // (see the destructor), and Qt drops calls queued for a window that is gone.
+    // Handed to the window's thread. The engine hands nothing over once it has
+    // ended (see the destructor), and Qt drops calls queued for a window that
+    // is gone.
     // What arrives while the window is busy waits, and is taken all at once:
     // one change of the view for many rows.
     generation_ = engine_->submit(

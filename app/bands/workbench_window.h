@@ -1,12 +1,13 @@
 #pragma once
 // "Analiza pe benzi": the tuner of the main window's entries against a table
-// of loads, every row recalculated on worker threads whenever a row, a
-// setting or an entry changes. The window never blocks: rows being
+// of loads, every row recalculated on the worker pool whenever a row or a
+// setting changes, and once the typing pauses (150 ms) when an entry of the
+// main window changes. The window never blocks: rows being
 // recalculated are greyed until their new figures arrive. Above the table
 // the link suggestion names the turns of L4 that match the most rows; below
 // it, in tabs, the SWR around the selected row's match and the coverage map
 // (the loads the design matches at the selected row's frequency, the
-// table's loads marked). Both are computed on workers of their own, a newer
+// table's loads marked). Both are computed on the same pool, a newer
 // change stopping an older computation. It changes the main window only
 // through "Aplica" and "Aplica n4".
 //
@@ -38,6 +39,7 @@ class QProgressBar;
 class QPushButton;
 class QTableView;
 class QTabWidget;
+class QTimer;
 class QUndoStack;
 
 namespace tuner {
@@ -233,6 +235,11 @@ class WorkbenchWindow : public QWidget {
     };
     std::optional<Progress> progressArrived_;
     bool takeQueued_ = false;
+
+    // A change of the main window's entries recalculates once they have been
+    // left alone this long.
+    static constexpr int kEntriesQuietMs = 150;
+    QTimer* entriesQuiet_ = nullptr;
 
     std::optional<TunerDesign> design_;  // the design the rows were analysed for
     std::uint64_t generation_ = 0;       // the newest recalculation

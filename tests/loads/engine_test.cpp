@@ -1,13 +1,16 @@
-// The table's recalculation on worker threads: every row handed over once
-// with what a single analysis gives, progress to the end, and a newer
-// recalculation (or a cancel) stopping the older one's results at once.
+// The table's recalculation on the worker pool: every row handed over once
+// with what a single analysis gives, progress to the end, a newer
+// recalculation (or a cancel) stopping the older one's results at once, and
+// no thread of its own.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <vector>
 
+#include "common/worker_pool.h"
 #include "loads/engine.h"
 #include "loads/table.h"
 
@@ -124,8 +127,36 @@ TEST(LoadEngine, EndsWhileRowsAreStillRunning) {
     {
         LoadEngine engine(2);
         engine.submit(defaultDesign(), jobsOf(many), rec.rowDone());
-    }  // joins its workers without finishing the job
+    }  // ends without waiting for the rows under way
     EXPECT_LT(rec.count(), many.size());
+}
+
+int threadsOfTheProcess() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        ++n;
+    return n;
+}
+
+// However many rows at once it is allowed, the engine and analyzeRows work
+// on the process's pool: the process has no more threads while they run.
+TEST(LoadEngine, RunsOnThePoolWithNoThreadOfItsOwn) {
+    WorkerPool::shared();
+    const int before = threadsOfTheProcess();
+    std::vector<LoadSpec> many;
+    for (int k = 0; k < 4; ++k)
+        for (const LoadSpec& l : defaultLoads(defaultDesign())) many.push_back(l);
+    int most = 0;
+    {
+        LoadEngine engine(8);
+        Recorder rec;
+        engine.submit(defaultDesign(), jobsOf(many), rec.rowDone());
+        analyzeRows(defaultDesign(), many, 8);
+        most = threadsOfTheProcess();
+        engine.wait();
+        EXPECT_EQ(rec.count(), many.size());
+    }
+    EXPECT_EQ(most, before);
 }
 
 TEST(AnalyzeRows, GivesTheSameOnAnyNumberOfThreads) {
