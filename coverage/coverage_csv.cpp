@@ -47,12 +47,6 @@ void writeCoverageCsv(const CoverageMap& map, const TunerDesign& design, std::os
     }
 }
 
-std::string coverageFailureText(const PreparedFailure& failure, double frequencyMhz) {
-    FloatError e(failure.error);
-    return "the design cannot be analysed at " + roundTripText(frequencyMhz) + " MHz (" +
-           analysisStepName(failure.step) + "): " + e.what();
-}
-
 CoverageOutcome printCoverage(const DesignDocument& document, std::optional<double> frequencyMhz,
                               std::ostream& out) {
     const TunerDesign design = asEntriesShow(document.design);

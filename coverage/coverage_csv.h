@@ -47,7 +47,4 @@ struct CoverageOutcome {
 CoverageOutcome printCoverage(const DesignDocument& document, std::optional<double> frequencyMhz,
                               std::ostream& out);
 
-// The message for a design that cannot be analysed at a frequency.
-std::string coverageFailureText(const PreparedFailure& failure, double frequencyMhz);
-
 }  // namespace tuner

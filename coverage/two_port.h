@@ -46,7 +46,4 @@ std::optional<BilinearForm> bilinearThrough(const std::array<Complex, 3>& loads,
 // loads. Empty where a solution faults. Changes nothing in state.
 std::optional<BilinearForm> bilinearAt(const TCircuitState& state, double c1, double c2);
 
-// "Floating point overflow" and so on, with the step: a line for a message.
-const char* analysisStepName(AnalysisStep step);
-
 }  // namespace tuner
