@@ -50,8 +50,8 @@ enum class ArgumentProblem {
 // an option of the program.
 struct ArgumentError {
     ArgumentProblem problem = ArgumentProblem::UnknownOption;
-    std::string option;
-    std::string other;
+    std::string option{};
+    std::string other{};
     std::size_t count = 0;
 
     friend bool operator==(const ArgumentError&, const ArgumentError&) = default;

@@ -82,7 +82,7 @@ int Run::refuse(const ArgumentError& e) {
                                    "%1: optiune necunoscuta (tuner --help le arata pe toate)"),
                      {quotedArgument(e.option)}));
         case ArgumentProblem::MissingValue:
-            return message(fill(tr_.translate("CommandLine", "dupa --%1 lipseste %2"),
+            return message(fill(tr_.translate("CommandLine", "dupa --%1 lipseste <%2>"),
                                 {e.option, optionValueName(tr_, e.option)}));
         case ArgumentProblem::UnexpectedValue:
             return message(fill(tr_.translate("CommandLine", "%1 nu ia nicio valoare"),

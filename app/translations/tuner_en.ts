@@ -119,10 +119,6 @@
         <translation>%1: unknown option (tuner --help shows them all)</translation>
     </message>
     <message>
-        <source>dupa --%1 lipseste %2</source>
-        <translation>%2 is missing after --%1</translation>
-    </message>
-    <message>
         <source>%1 nu ia nicio valoare</source>
         <translation>%1 takes no value</translation>
     </message>
@@ -177,6 +173,10 @@
     <message>
         <source>%1: niciun proiect de scris in %2: nicio antena nu poate fi adaptata</source>
         <translation>%1: no design to write to %2: no antenna can be matched</translation>
+    </message>
+    <message>
+        <source>dupa --%1 lipseste &lt;%2&gt;</source>
+        <translation>&lt;%2&gt; is missing after --%1</translation>
     </message>
 </context>
 <context>
