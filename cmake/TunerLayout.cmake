@@ -14,10 +14,13 @@
 #   common, entry, coils, network, sweep, match, model <- coverage <- loads
 #   common, entry, coils, network, sweep, match, model, coverage, loads <- search (the design search)
 #   all of them but design, coverage, loads and search <- run
+#   common, entry, coils, network, sweep, match, model, design, coverage, loads,
+#     search <- wording (their records in words, through a translator)
+#   all of the above <- cli (the command line, no toolkit)
 #   all of them <- app (the Qt window), in four folders of its own:
 #     app/support (the toolkit's helpers) <- app/files (the design's files)
 #     <- app/bands (the band analysis) <- app/window (the main window)
-#     <- app (main.cpp: the command line hands over, or the window opens)
+#     <- app (main.cpp: hands the command line to cli/, or the window opens)
 
 set(uses_common "")
 set(uses_entry common)
@@ -33,7 +36,11 @@ set(uses_coverage common entry coils network sweep match model)
 set(uses_loads common entry coils network sweep match model coverage)
 set(uses_search common entry coils network sweep match model coverage loads)
 set(uses_run common entry coils network sweep plot match report model)
-set(tuner_core_folders common entry coils network sweep plot match report model design coverage loads search run)
+set(uses_wording common entry coils network sweep match model design coverage loads search)
+set(uses_cli common entry coils network sweep plot match report model design coverage loads search
+             run wording)
+set(tuner_core_folders common entry coils network sweep plot match report model design coverage loads search run
+                       wording cli)
 set(uses_app/support ${tuner_core_folders})
 set(uses_app/files ${tuner_core_folders} app/support)
 set(uses_app/bands ${tuner_core_folders} app/support app/files)

@@ -47,12 +47,6 @@ void writeCoverageCsv(const CoverageMap& map, const TunerDesign& design, std::os
     }
 }
 
-std::string coverageFailureText(const AnalysisFailure& failure, double frequencyMhz) {
-    FloatError e(failure.error);
-    return "the design cannot be analysed at " + roundTripText(frequencyMhz) + " MHz (" +
-           analysisStepName(failure.step) + "): " + e.what();
-}
-
 CoverageOutcome printCoverage(const DesignDocument& document, std::optional<double> frequencyMhz,
                               std::ostream& out) {
     const TunerDesign design = asEntriesShow(document.design);
@@ -67,8 +61,7 @@ CoverageOutcome printCoverage(const DesignDocument& document, std::optional<doub
     const TunerAnalysis run = analyze(design, {outcome.frequencyMhz, {}, {}});
     if (!run.complete()) {
         outcome.refusal = CoverageRefusal::Analysis;
-        outcome.step = run.failure->step;
-        outcome.error = run.failure->error;
+        outcome.failure = run.failure;
         return outcome;
     }
     CoverageOptions options;
@@ -77,8 +70,7 @@ CoverageOutcome printCoverage(const DesignDocument& document, std::optional<doub
     if (r.status != CoverageStatus::Done) {
         outcome.refusal = r.failure ? CoverageRefusal::Analysis : CoverageRefusal::Stopped;
         if (r.failure) {
-            outcome.step = r.failure->step;
-            outcome.error = r.failure->error;
+            outcome.failure = r.failure;
         }
         return outcome;
     }

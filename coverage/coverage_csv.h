@@ -33,8 +33,7 @@ enum class CoverageRefusal {
 struct CoverageOutcome {
     CoverageRefusal refusal = CoverageRefusal::None;
     double frequencyMhz = 0.0;               // the map's
-    AnalysisStep step = AnalysisStep::Done;  // Analysis: the step that fails
-    std::optional<FloatError::Kind> error;   // Analysis: how it fails
+    std::optional<AnalysisFailure> failure;  // Analysis: the step that fails and how
 
     bool ok() const { return refusal == CoverageRefusal::None; }
 };
@@ -46,8 +45,5 @@ struct CoverageOutcome {
 // outcome says what was refused; the caller words it.
 CoverageOutcome printCoverage(const DesignDocument& document, std::optional<double> frequencyMhz,
                               std::ostream& out);
-
-// The message for a design that cannot be analysed at a frequency.
-std::string coverageFailureText(const AnalysisFailure& failure, double frequencyMhz);
 
 }  // namespace tuner

@@ -78,26 +78,4 @@ std::optional<BilinearForm> bilinearAt(const TunerNetwork& network, double c1, d
     return bilinearThrough(kProbeLoads, inputs);
 }
 
-const char* analysisStepName(AnalysisStep step) {
-    switch (step) {
-        case AnalysisStep::Geometry:
-            return "geometry";
-        case AnalysisStep::SelfInductances:
-            return "self-inductances";
-        case AnalysisStep::MutualInductances:
-            return "mutual inductances";
-        case AnalysisStep::OperatingPoint:
-            return "operating point";
-        case AnalysisStep::WindingResistances:
-            return "winding resistances";
-        case AnalysisStep::Sweep:
-            return "sweep";
-        case AnalysisStep::Match:
-            return "matching";
-        case AnalysisStep::Done:
-            break;
-    }
-    return "analysis";
-}
-
 }  // namespace tuner

@@ -46,7 +46,4 @@ std::optional<BilinearForm> bilinearThrough(const std::array<Complex, 3>& loads,
 // three solutions with the probe loads. Empty where a solution faults.
 std::optional<BilinearForm> bilinearAt(const TunerNetwork& network, double c1, double c2);
 
-// "Floating point overflow" and so on, with the step: a line for a message.
-const char* analysisStepName(AnalysisStep step);
-
 }  // namespace tuner

@@ -52,27 +52,6 @@ std::string field(const std::string& text, char separator) {
     return quoted;
 }
 
-const char* stepName(AnalysisStep step) {
-    switch (step) {
-        case AnalysisStep::Geometry:
-            return "geometrie";
-        case AnalysisStep::SelfInductances:
-            return "inductante proprii";
-        case AnalysisStep::MutualInductances:
-            return "inductante mutuale";
-        case AnalysisStep::OperatingPoint:
-            return "punct de lucru";
-        case AnalysisStep::WindingResistances:
-            return "rezistente";
-        case AnalysisStep::Sweep:
-            return "baleiaj";
-        case AnalysisStep::Match:
-        case AnalysisStep::Done:
-            break;
-    }
-    return "adaptare";
-}
-
 }  // namespace
 
 std::vector<LoadSpec> defaultLoads(const TunerDesign& design) {
@@ -90,27 +69,6 @@ std::vector<LoadSpec> defaultLoads(const TunerDesign& design) {
 
 std::vector<LoadSpec> loadsOrDefault(const DesignDocument& document) {
     return document.loads.empty() ? defaultLoads(document.design) : document.loads;
-}
-
-std::string rowErrorText(const RowAnalysis& row) {
-    switch (row.error) {
-        case RowError::None:
-            return "";
-        case RowError::BadLoad:
-            return "sarcina: frecventa trebuie sa fie peste zero, R si X finite";
-        case RowError::BadLine:
-            return "linia: Z0 peste zero, factor de viteza in (0, 1], lungime si pierderi "
-                   "nenegative";
-        case RowError::ImpedanceNotFinite:
-            return "linia face impedanta la acordor infinita";
-        case RowError::NoSetting:
-            return "nicio setare a condensatoarelor nu se poate rezolva";
-        case RowError::Analysis:
-            break;
-    }
-    const std::string what =
-        row.failure ? FloatError(row.failure->error).what() : "Invalid floating point operation";
-    return what + " (" + stepName(row.failure ? row.failure->step : AnalysisStep::Done) + ")";
 }
 
 std::string turnsText(const std::array<double, 5>& turns) {
@@ -166,9 +124,9 @@ const std::vector<std::string>& loadTableColumns() {
 }
 
 std::string loadTableText(const std::vector<LoadSpec>& loads, const std::vector<RowAnalysis>& rows,
-                          double powerW, const Ratings& ratings, char separator,
-                          const std::vector<std::string>& linkTurns, double swrTarget,
-                          const TunerDesign* winding) {
+                          const RowErrorWording& errorText, double powerW, const Ratings& ratings,
+                          char separator, const std::vector<std::string>& linkTurns,
+                          double swrTarget, const TunerDesign* winding) {
     std::string out;
     const std::vector<std::string>& columns = loadTableColumns();
     for (std::size_t k = 0; k < columns.size(); ++k) {
@@ -214,7 +172,7 @@ std::string loadTableText(const std::vector<LoadSpec>& loads, const std::vector<
         for (double v : f.coilWatts) cells.push_back(number(v));
         cells.push_back(overText(f.over));
         cells.push_back(k < linkTurns.size() ? linkTurns[k] : "");
-        cells.push_back(field(rowErrorText(row), separator));
+        cells.push_back(field(errorText ? errorText(row) : std::string(), separator));
         for (const Bandwidth& b : {row.bandwidth1_5, row.bandwidth2}) {
             std::string width = known && b.exists ? number(b.kHz()) : std::string();
             // A band that reaches an end of the span is wider than shown.
@@ -239,7 +197,8 @@ std::string loadTableText(const std::vector<LoadSpec>& loads, const std::vector<
     return out;
 }
 
-int printLoadTable(const DesignDocument& given, std::ostream& out) {
+LoadTableOutcome printLoadTable(const DesignDocument& given, const RowErrorWording& errorText,
+                                std::ostream& out) {
     // The design as the window computes it after opening the same file.
     DesignDocument document = given;
     document.design = asEntriesShow(given.design);
@@ -263,10 +222,10 @@ int printLoadTable(const DesignDocument& given, std::ostream& out) {
     const LinkSuggestion suggestion = suggestLinkTurns(document.design, linkLoads, {}, {}, options);
     for (std::size_t i = 0; i < suggestion.rows.size() && i < linkRowOf.size(); ++i)
         linkTurns[linkRowOf[i]] = linkTurnsText(suggestion.rows[i]);
-    out << loadTableText(loads, rows, document.powerW, document.ratings, ',', linkTurns,
+    out << loadTableText(loads, rows, errorText, document.powerW, document.ratings, ',', linkTurns,
                          document.swrTarget, &document.design);
     out.flush();
-    return 0;
+    return {static_cast<bool>(out)};
 }
 
 }  // namespace tuner

@@ -2,6 +2,7 @@
 // The table of loads as text: the default rows, the CSV that `tuner --table`
 // prints and the window exports, and the tab-separated copy.
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -18,9 +19,9 @@ std::vector<LoadSpec> defaultLoads(const TunerDesign& design);
 // The loads of a document, or the default rows where it has none.
 std::vector<LoadSpec> loadsOrDefault(const DesignDocument& document);
 
-// Why a row has no figures, in words ("" for a row that has them). A failed
-// step of the analysis gives the window's text for its error.
-std::string rowErrorText(const RowAnalysis& row);
+// The error column's text for a row ("" for a row that has its figures):
+// the caller words the row's record in its own language.
+using RowErrorWording = std::function<std::string(const RowAnalysis& row)>;
 
 // The table as text: a header, then one line per row. `separator` ',' gives
 // CSV (RFC 4180 quoting where a field needs it); '\t' gives tab-separated
@@ -34,15 +35,15 @@ std::string rowErrorText(const RowAnalysis& row);
 // the efficiency without the skin effect, the RMS current and dissipation of
 // L1 .. L5, the parts over their ratings, the link turns n4 that match the
 // row (`linkTurns[k]` for row k, best first; empty where not given), the
-// error text, and last the bandwidths in kHz within SWR 1.5 and 2 (empty
+// error text (`errorText` of the row), and last the bandwidths in kHz within SWR 1.5 and 2 (empty
 // where the SWR at the setting is above; ">" before a width whose band
 // reaches an end of the +-10 % searched), then the turns of L1 .. L5 in
 // circuit for the row (its switch position, else `winding`'s own where
 // given, else empty). `matched` says whether the lowest
 // SWR reaches `swrTarget`.
 std::string loadTableText(const std::vector<LoadSpec>& loads, const std::vector<RowAnalysis>& rows,
-                          double powerW, const Ratings& ratings, char separator,
-                          const std::vector<std::string>& linkTurns = {},
+                          const RowErrorWording& errorText, double powerW, const Ratings& ratings,
+                          char separator, const std::vector<std::string>& linkTurns = {},
                           double swrTarget = kDefaultSwrTarget,
                           const TunerDesign* winding = nullptr);
 
@@ -55,11 +56,17 @@ std::string turnsText(const std::array<double, 5>& turns);
 // The header's column names, in order.
 const std::vector<std::string>& loadTableColumns();
 
+// What became of `tuner --table`'s CSV.
+struct LoadTableOutcome {
+    bool written = true;  // false where the output stream failed
+};
+
 // `tuner --table`: the document's loads (or the default rows) analysed and
 // printed as CSV at the document's power, against its ratings and its SWR
-// target, with the link turns that match each row. The design is taken as the window holds it
-// after opening the document (asEntriesShow), so that both give the same
-// figures. Returns the exit status, 0.
-int printLoadTable(const DesignDocument& document, std::ostream& out);
+// target, with the link turns that match each row and each row's error as
+// `errorText` words it. The design is taken as the window holds it after
+// opening the document (asEntriesShow), so that both give the same figures.
+LoadTableOutcome printLoadTable(const DesignDocument& document, const RowErrorWording& errorText,
+                                std::ostream& out);
 
 }  // namespace tuner

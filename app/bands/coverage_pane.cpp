@@ -10,7 +10,9 @@
 #include <cmath>
 
 #include "app/bands/smith_chart.h"
+#include "app/support/qt_translator.h"
 #include "common/fp.h"
+#include "wording/wording.h"
 
 namespace tuner {
 
@@ -19,28 +21,6 @@ namespace {
 // Loads within half a kilohertz count as at the pane's frequency.
 bool sameFrequency(double a, double b) {
     return std::fabs(a - b) <= 5e-4 + 1e-9 * std::fabs(b);
-}
-
-QString stepName(AnalysisStep step) {
-    switch (step) {
-        case AnalysisStep::Geometry:
-            return CoveragePane::tr("geometria");
-        case AnalysisStep::SelfInductances:
-            return CoveragePane::tr("inductantele proprii");
-        case AnalysisStep::MutualInductances:
-            return CoveragePane::tr("inductantele mutuale");
-        case AnalysisStep::OperatingPoint:
-            return CoveragePane::tr("punctul de functionare");
-        case AnalysisStep::WindingResistances:
-            return CoveragePane::tr("rezistentele infasurarilor");
-        case AnalysisStep::Sweep:
-            return CoveragePane::tr("baleierea");
-        case AnalysisStep::Match:
-            return CoveragePane::tr("adaptarea");
-        case AnalysisStep::Done:
-            break;
-    }
-    return CoveragePane::tr("analiza");
 }
 
 }  // namespace
@@ -201,8 +181,8 @@ void CoveragePane::showResult(CoverageResult result) {
             heading_->setText(
                 tr("Harta nu poate fi calculata la %1 MHz: proiectul nu se poate analiza (%2): "
                    "%3")
-                    .arg(f, stepName(result.failure->step),
-                         QString::fromLatin1(FloatError(result.failure->error).what())));
+                    .arg(f, qtText(stepName(QtTranslator(), result.failure->step)),
+                         qtText(floatErrorName(QtTranslator(), result.failure->error))));
         else
             heading_->setText(tr("Harta nu poate fi calculata la %1 MHz.").arg(f));
         emit mapReady();

@@ -25,6 +25,8 @@
 
 #include "app/bands/load_table_model.h"
 #include "app/bands/swr_chart.h"
+#include "app/support/qt_translator.h"
+#include "wording/wording.h"
 
 namespace tuner {
 
@@ -331,33 +333,7 @@ DesignSearchPane::~DesignSearchPane() {
 }
 
 QString DesignSearchPane::messageShown(const SearchMessage& m) {
-    switch (m.problem) {
-        case SearchProblem::NoRows:
-            return tr("Tabelul nu are niciun rand de proiectat");
-        case SearchProblem::CoilRange:
-            return tr("L%1: capetele trebuie sa fie spire intregi sau jumatati, iar \"De la\" cel "
-                      "mult \"Pana la\"")
-                .arg(m.coil);
-        case SearchProblem::CoilStep:
-            return tr("L%1: pasul trebuie sa fie 1 sau 0.5 spire").arg(m.coil);
-        case SearchProblem::CoilTurns:
-            return tr("L%1: domeniul coboara sub o jumatate de spira").arg(m.coil);
-        case SearchProblem::NoPitch:
-            return tr("L%1: spirele variaza, dar spirele sau lungimea din fereastra principala "
-                      "nu dau pasul infasurarii")
-                .arg(m.coil);
-        case SearchProblem::TooManyTaps:
-            return tr("Prea multe pozitii ale comutatorului pe rand: %1 (cel mult %2); "
-                      "comutati mai putine bobine sau ingustati domeniile lor")
-                .arg(QString::number(m.count, 'f', 0), QString::number(m.limit, 'f', 0));
-        case SearchProblem::TooLarge:
-            return tr("Cautarea este prea mare: %1 decizii (cel mult %2); ingustati domeniile")
-                .arg(QString::number(m.count, 'f', 0), QString::number(m.limit, 'f', 0));
-        case SearchProblem::CapacitorRange:
-            return tr("Varianta de condensatoare %1: un capat nu este finit sau nu este peste zero")
-                .arg(m.capacitor + 1);
-    }
-    return {};
+    return qtText(searchMessageText(QtTranslator(), m));
 }
 
 void DesignSearchPane::showSpace(const SearchSpace& space) {

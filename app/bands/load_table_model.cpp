@@ -7,10 +7,12 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/support/qt_translator.h"
 #include "common/number_text.h"
 #include "loads/cables.h"
 #include "loads/table.h"
 #include "match/decision.h"
+#include "wording/wording.h"
 
 namespace tuner {
 
@@ -219,24 +221,7 @@ QString limitShown(const RangeLimit& l) {
 }  // namespace
 
 QString rowErrorShown(const RowAnalysis& a) {
-    switch (a.error) {
-        case RowError::None:
-            return {};
-        case RowError::BadLoad:
-            return LoadTableModel::tr("Frecventa trebuie sa fie peste zero, R si X finite");
-        case RowError::BadLine:
-            return LoadTableModel::tr(
-                "Linie: Z0 peste zero, factor de viteza intre 0 si 1, lungime si pierderi "
-                "nenegative");
-        case RowError::ImpedanceNotFinite:
-            return LoadTableModel::tr("Linia face impedanta la acordor infinita");
-        case RowError::NoSetting:
-            return LoadTableModel::tr("Nicio setare a condensatoarelor nu se poate rezolva");
-        case RowError::Analysis:
-            break;
-    }
-    // The window's own error texts, as its error box shows them.
-    return QString::fromStdString(rowErrorText(a));
+    return qtText(rowErrorText(QtTranslator(), a));
 }
 
 QVariant LoadTableModel::display(const Row& r, int column, bool editing) const {
@@ -775,7 +760,10 @@ std::string LoadTableModel::tableText(char separator) const {
         analyses.push_back(r.analysis.value_or(RowAnalysis{}));
         linkTurns.push_back(r.linkStale ? std::string() : r.linkTurns);
     }
-    return loadTableText(loads, analyses, power_, ratings_, separator, linkTurns, swrTarget_);
+    const QtTranslator tr;
+    return loadTableText(
+        loads, analyses, [&tr](const RowAnalysis& a) { return rowErrorText(tr, a); }, power_,
+        ratings_, separator, linkTurns, swrTarget_);
 }
 
 }  // namespace tuner

@@ -2,6 +2,203 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="ro_RO">
 <context>
+    <name>Analysis</name>
+    <message>
+        <source>geometria</source>
+        <translation>the geometry</translation>
+    </message>
+    <message>
+        <source>inductantele proprii</source>
+        <translation>the self-inductances</translation>
+    </message>
+    <message>
+        <source>inductantele mutuale</source>
+        <translation>the mutual inductances</translation>
+    </message>
+    <message>
+        <source>punctul de lucru</source>
+        <translation>the operating point</translation>
+    </message>
+    <message>
+        <source>rezistentele bobinelor</source>
+        <translation>the winding resistances</translation>
+    </message>
+    <message>
+        <source>baleiajul condensatoarelor</source>
+        <translation>the sweep of the capacitors</translation>
+    </message>
+    <message>
+        <source>adaptarea</source>
+        <translation>the matching</translation>
+    </message>
+    <message>
+        <source>analiza</source>
+        <translation>the analysis</translation>
+    </message>
+    <message>
+        <source>o eroare de calcul</source>
+        <translation>an error of calculation</translation>
+    </message>
+    <message>
+        <source>o impartire la zero</source>
+        <translation>a division by zero</translation>
+    </message>
+    <message>
+        <source>o depasire a domeniului numerelor</source>
+        <translation>an overflow</translation>
+    </message>
+    <message>
+        <source>o operatie invalida</source>
+        <translation>an invalid operation</translation>
+    </message>
+    <message>
+        <source>%1 da %2</source>
+        <translation>%1 gives %2</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>FISIER.tuner</source>
+        <translation>FILE.tuner</translation>
+    </message>
+    <message>
+        <source>Afiseaza optiunile si iese.</source>
+        <translation>Shows the options and exits.</translation>
+    </message>
+    <message>
+        <source>Afiseaza versiunea programului si iese.</source>
+        <translation>Shows the program&apos;s version and exits.</translation>
+    </message>
+    <message>
+        <source>Tipareste tabelul sarcinilor proiectului (CSV) si iese.</source>
+        <translation>Prints the table of the design&apos;s loads (CSV) and exits.</translation>
+    </message>
+    <message>
+        <source>Tipareste harta impedantelor adaptabile ale proiectului (CSV) si iese.</source>
+        <translation>Prints the map of the impedances the design can match (CSV) and exits.</translation>
+    </message>
+    <message>
+        <source>Cauta infasurarea si prizele comutatorului de benzi care adapteaza cele mai multe antene ale proiectului; tipareste proiectele (CSV) si iese.</source>
+        <translation>Searches the winding and the band switch taps that match the most antennas of the design; prints the designs (CSV) and exits.</translation>
+    </message>
+    <message>
+        <source>Cu --coverage: frecventa hartii in MHz (implicit cea a proiectului).</source>
+        <translation>With --coverage: the map&apos;s frequency in MHz (the design&apos;s by default).</translation>
+    </message>
+    <message>
+        <source>Cu --table, --coverage sau --optimize: SWR-ul pana la care o sarcina conteaza adaptata, de la 1.01 la 3 (implicit cel al proiectului, altfel 1.5).</source>
+        <translation>With --table, --coverage or --optimize: the SWR up to which a load counts as matched, from 1.01 to 3 (by default the design&apos;s, else 1.5).</translation>
+    </message>
+    <message>
+        <source>Cu --optimize: scrie primul proiect gasit in acest fisier.</source>
+        <translation>With --optimize: writes the first design found to this file.</translation>
+    </message>
+    <message>
+        <source>Utilizare: %1 [optiuni] [%2]</source>
+        <translation>Usage: %1 [options] [%2]</translation>
+    </message>
+    <message>
+        <source>Calculator pentru un tuner de antena HF.</source>
+        <translation>Calculator for an HF antenna tuner.</translation>
+    </message>
+    <message>
+        <source>Optiuni:</source>
+        <translation>Options:</translation>
+    </message>
+    <message>
+        <source>Argumente:</source>
+        <translation>Arguments:</translation>
+    </message>
+    <message>
+        <source>Proiectul deschis in fereastra.</source>
+        <translation>The design to open in the window.</translation>
+    </message>
+    <message>
+        <source>%1: optiune necunoscuta (tuner --help le arata pe toate)</source>
+        <translation>%1: unknown option (tuner --help shows them all)</translation>
+    </message>
+    <message>
+        <source>%1 nu ia nicio valoare</source>
+        <translation>%1 takes no value</translation>
+    </message>
+    <message>
+        <source>--%1 se da o singura data</source>
+        <translation>--%1 may be given only once</translation>
+    </message>
+    <message>
+        <source>--%1 si --%2 nu merg impreuna: alegeti una dintre ele</source>
+        <translation>--%1 and --%2 do not go together: choose one of them</translation>
+    </message>
+    <message>
+        <source>--frequency merge doar cu --coverage</source>
+        <translation>--frequency goes only with --coverage</translation>
+    </message>
+    <message>
+        <source>--swr-target merge doar cu --table, --coverage sau --optimize</source>
+        <translation>--swr-target goes only with --table, --coverage or --optimize</translation>
+    </message>
+    <message>
+        <source>--write merge doar cu --optimize</source>
+        <translation>--write goes only with --optimize</translation>
+    </message>
+    <message>
+        <source>--%1 nu ia si un fisier de deschis</source>
+        <translation>--%1 takes no file to open as well</translation>
+    </message>
+    <message>
+        <source>un singur fisier de proiect, nu %1</source>
+        <translation>one design file only, not %1</translation>
+    </message>
+    <message>
+        <source>--swr-target %1: un SWR de la %2 la %3</source>
+        <translation>--swr-target %1: an SWR from %2 to %3</translation>
+    </message>
+    <message>
+        <source>%1: tabelul nu a putut fi scris</source>
+        <translation>%1: the table could not be written</translation>
+    </message>
+    <message>
+        <source>--frequency %1: nu este un numar de MHz</source>
+        <translation>--frequency %1: not a number of MHz</translation>
+    </message>
+    <message>
+        <source>cautarea a fost oprita</source>
+        <translation>the search was stopped</translation>
+    </message>
+    <message>
+        <source>%1: proiectele nu au putut fi scrise</source>
+        <translation>%1: the designs could not be written</translation>
+    </message>
+    <message>
+        <source>%1: niciun proiect de scris in %2: nicio antena nu poate fi adaptata</source>
+        <translation>%1: no design to write to %2: no antenna can be matched</translation>
+    </message>
+    <message>
+        <source>dupa --%1 lipseste &lt;%2&gt;</source>
+        <translation>&lt;%2&gt; is missing after --%1</translation>
+    </message>
+</context>
+<context>
+    <name>Coverage</name>
+    <message>
+        <source>frecventa de %1 MHz nu este intre %2 si %3 MHz</source>
+        <translation>the frequency of %1 MHz is not between %2 and %3 MHz</translation>
+    </message>
+    <message>
+        <source>proiectul nu poate fi calculat la %1 MHz: %2</source>
+        <translation>the design cannot be computed at %1 MHz: %2</translation>
+    </message>
+    <message>
+        <source>harta nu a putut fi calculata</source>
+        <translation>the map could not be computed</translation>
+    </message>
+    <message>
+        <source>harta nu a putut fi scrisa</source>
+        <translation>the map could not be written</translation>
+    </message>
+</context>
+<context>
     <name>DesignMessages</name>
     <message>
         <source>un numar</source>
@@ -177,178 +374,61 @@
     </message>
 </context>
 <context>
-    <name>main</name>
+    <name>DesignSearch</name>
     <message>
-        <source>Tipareste tabelul sarcinilor proiectului (CSV) si iese.</source>
-        <translation>Prints the table of the design&apos;s loads (CSV) and exits.</translation>
+        <source>Tabelul nu are niciun rand de proiectat</source>
+        <translation>The table has no row to design for</translation>
     </message>
     <message>
-        <source>Tipareste harta impedantelor adaptabile ale proiectului (CSV) si iese.</source>
-        <translation>Prints the map of the impedances the design can match (CSV) and exits.</translation>
+        <source>L%1: capetele trebuie sa fie spire intregi sau jumatati, iar &quot;De la&quot; cel mult &quot;Pana la&quot;</source>
+        <translation>L%1: the bounds must be whole or half turns, and &quot;From&quot; at most &quot;To&quot;</translation>
     </message>
     <message>
-        <source>Cu --coverage: frecventa hartii in MHz (implicit cea a proiectului).</source>
-        <translation>With --coverage: the map&apos;s frequency in MHz (the design&apos;s by default).</translation>
+        <source>L%1: pasul trebuie sa fie 1 sau 0.5 spire</source>
+        <translation>L%1: the step must be 1 or 0.5 turns</translation>
     </message>
     <message>
-        <source>Calculator pentru un tuner de antena HF.</source>
-        <translation>Calculator for an HF antenna tuner.</translation>
+        <source>L%1: domeniul coboara sub o jumatate de spira</source>
+        <translation>L%1: the range reaches below half a turn</translation>
     </message>
     <message>
-        <source>Afiseaza optiunile si iese.</source>
-        <translation>Shows the options and exits.</translation>
+        <source>L%1: spirele variaza, dar spirele sau lungimea din fereastra principala nu dau pasul infasurarii</source>
+        <translation>L%1: the turns vary, but the main window&apos;s turns or length give no winding pitch</translation>
     </message>
     <message>
-        <source>Afiseaza versiunea programului si iese.</source>
-        <translation>Shows the program&apos;s version and exits.</translation>
+        <source>Prea multe pozitii ale comutatorului pe rand: %1 (cel mult %2); comutati mai putine bobine sau ingustati domeniile lor</source>
+        <translation>Too many switch positions per row: %1 (at most %2); tap fewer coils or narrow their ranges</translation>
     </message>
     <message>
-        <source>Proiectul deschis in fereastra.</source>
-        <translation>The design to open in the window.</translation>
+        <source>Cautarea este prea mare: %1 decizii (cel mult %2); ingustati domeniile</source>
+        <translation>The search is too large: %1 decisions (at most %2); narrow the ranges</translation>
     </message>
     <message>
-        <source>tuner: --%1 nu ia si un fisier de deschis
-</source>
-        <translation>tuner: --%1 takes no file to open as well
-</translation>
+        <source>Varianta de condensatoare %1: un capat nu este finit sau nu este peste zero</source>
+        <translation>Capacitor choice %1: a bound is not finite or not above zero</translation>
+    </message>
+</context>
+<context>
+    <name>LoadRows</name>
+    <message>
+        <source>Frecventa trebuie sa fie peste zero, R si X finite</source>
+        <translation>The frequency must be above zero, R and X finite</translation>
     </message>
     <message>
-        <source>tuner: --frequency merge doar cu --coverage
-</source>
-        <translation>tuner: --frequency goes only with --coverage
-</translation>
+        <source>Linie: Z0 peste zero, factor de viteza intre 0 si 1, lungime si pierderi nenegative</source>
+        <translation>Line: Z0 above zero, velocity factor between 0 and 1, length and losses not negative</translation>
     </message>
     <message>
-        <source>tuner: un singur fisier de proiect, nu %1
-</source>
-        <translation>tuner: one design file only, not %1
-</translation>
+        <source>Linia face impedanta la acordor infinita</source>
+        <translation>The line makes the impedance at the tuner infinite</translation>
     </message>
     <message>
-        <source>FISIER.tuner</source>
-        <translation>FILE.tuner</translation>
+        <source>Nicio setare a condensatoarelor nu se poate rezolva</source>
+        <translation>No capacitor setting can be solved</translation>
     </message>
     <message>
-        <source>geometria</source>
-        <translation>the geometry</translation>
-    </message>
-    <message>
-        <source>inductantele proprii</source>
-        <translation>the self-inductances</translation>
-    </message>
-    <message>
-        <source>inductantele mutuale</source>
-        <translation>the mutual inductances</translation>
-    </message>
-    <message>
-        <source>punctul de lucru</source>
-        <translation>the operating point</translation>
-    </message>
-    <message>
-        <source>rezistentele bobinelor</source>
-        <translation>the winding resistances</translation>
-    </message>
-    <message>
-        <source>baleiajul condensatoarelor</source>
-        <translation>the sweep of the capacitors</translation>
-    </message>
-    <message>
-        <source>adaptarea</source>
-        <translation>the matching</translation>
-    </message>
-    <message>
-        <source>o eroare de calcul</source>
-        <translation>an error of calculation</translation>
-    </message>
-    <message>
-        <source>o impartire la zero</source>
-        <translation>a division by zero</translation>
-    </message>
-    <message>
-        <source>o depasire a domeniului numerelor</source>
-        <translation>an overflow</translation>
-    </message>
-    <message>
-        <source>o operatie invalida</source>
-        <translation>an invalid operation</translation>
-    </message>
-    <message>
-        <source>tuner: %1: frecventa de %2 MHz nu este intre %3 si %4 MHz
-</source>
-        <translation>tuner: %1: the frequency of %2 MHz is not between %3 and %4 MHz
-</translation>
-    </message>
-    <message>
-        <source>tuner: %1: proiectul nu poate fi calculat la %2 MHz: %3 da %4
-</source>
-        <translation>tuner: %1: the design cannot be computed at %2 MHz: %3 gives %4
-</translation>
-    </message>
-    <message>
-        <source>tuner: %1: harta nu a putut fi calculata
-</source>
-        <translation>tuner: %1: the map could not be computed
-</translation>
-    </message>
-    <message>
-        <source>tuner: %1: harta nu a putut fi scrisa
-</source>
-        <translation>tuner: %1: the map could not be written
-</translation>
-    </message>
-    <message>
-        <source>tuner: --frequency %1: nu este un numar de MHz
-</source>
-        <translation>tuner: --frequency %1: not a number of MHz
-</translation>
-    </message>
-    <message>
-        <source>tuner: --%1 se da o singura data
-</source>
-        <translation>tuner: --%1 may be given only once
-</translation>
-    </message>
-    <message>
-        <source>tuner: --%1 si --%2 nu merg impreuna: alegeti una dintre ele
-</source>
-        <translation>tuner: --%1 and --%2 do not go together: choose one of them
-</translation>
-    </message>
-    <message>
-        <source>tuner: --swr-target %1: un SWR de la %2 la %3
-</source>
-        <translation>tuner: --swr-target %1: an SWR from %2 to %3
-</translation>
-    </message>
-    <message>
-        <source>tuner: %1: niciun proiect de scris in %2: nicio antena nu poate fi adaptata
-</source>
-        <translation>tuner: %1: no design to write to %2: no antenna can be matched
-</translation>
-    </message>
-    <message>
-        <source>Cauta infasurarea si prizele comutatorului de benzi care adapteaza cele mai multe antene ale proiectului; tipareste proiectele (CSV) si iese.</source>
-        <translation>Searches the winding and the band switch taps that match the most antennas of the design; prints the designs (CSV) and exits.</translation>
-    </message>
-    <message>
-        <source>Cu --optimize: scrie primul proiect gasit in acest fisier.</source>
-        <translation>With --optimize: writes the first design found to this file.</translation>
-    </message>
-    <message>
-        <source>Cu --table, --coverage sau --optimize: SWR-ul pana la care o sarcina conteaza adaptata, de la 1.01 la 3 (implicit cel al proiectului, altfel 1.5).</source>
-        <translation>With --table, --coverage or --optimize: the SWR up to which a load counts as matched, from 1.01 to 3 (by default the design&apos;s, else 1.5).</translation>
-    </message>
-    <message>
-        <source>tuner: --swr-target merge doar cu --table, --coverage sau --optimize
-</source>
-        <translation>tuner: --swr-target goes only with --table, --coverage or --optimize
-</translation>
-    </message>
-    <message>
-        <source>tuner: --write merge doar cu --optimize
-</source>
-        <translation>tuner: --write goes only with --optimize
-</translation>
+        <source>Analiza se opreste: %1</source>
+        <translation>The analysis stops: %1</translation>
     </message>
 </context>
 <context>
@@ -360,38 +440,6 @@
     <message>
         <source>Se calculeaza harta la %1 MHz...</source>
         <translation>Computing the map at %1 MHz...</translation>
-    </message>
-    <message>
-        <source>geometria</source>
-        <translation>geometry</translation>
-    </message>
-    <message>
-        <source>inductantele proprii</source>
-        <translation>self-inductances</translation>
-    </message>
-    <message>
-        <source>inductantele mutuale</source>
-        <translation>mutual inductances</translation>
-    </message>
-    <message>
-        <source>punctul de functionare</source>
-        <translation>operating point</translation>
-    </message>
-    <message>
-        <source>rezistentele infasurarilor</source>
-        <translation>winding resistances</translation>
-    </message>
-    <message>
-        <source>baleierea</source>
-        <translation>sweep</translation>
-    </message>
-    <message>
-        <source>adaptarea</source>
-        <translation>matching</translation>
-    </message>
-    <message>
-        <source>analiza</source>
-        <translation>analysis</translation>
     </message>
     <message>
         <source>Harta la %1 MHz: %p %</source>
@@ -581,38 +629,6 @@
     <message>
         <source>Alegeti domeniile spirelor si apasati Start</source>
         <translation>Choose the ranges of turns and press Start</translation>
-    </message>
-    <message>
-        <source>Tabelul nu are niciun rand de proiectat</source>
-        <translation>The table has no row to design for</translation>
-    </message>
-    <message>
-        <source>L%1: capetele trebuie sa fie spire intregi sau jumatati, iar &quot;De la&quot; cel mult &quot;Pana la&quot;</source>
-        <translation>L%1: the bounds must be whole or half turns, and &quot;From&quot; at most &quot;To&quot;</translation>
-    </message>
-    <message>
-        <source>L%1: pasul trebuie sa fie 1 sau 0.5 spire</source>
-        <translation>L%1: the step must be 1 or 0.5 turns</translation>
-    </message>
-    <message>
-        <source>L%1: domeniul coboara sub o jumatate de spira</source>
-        <translation>L%1: the range reaches below half a turn</translation>
-    </message>
-    <message>
-        <source>L%1: spirele variaza, dar spirele sau lungimea din fereastra principala nu dau pasul infasurarii</source>
-        <translation>L%1: the turns vary, but the main window&apos;s turns or length give no winding pitch</translation>
-    </message>
-    <message>
-        <source>Prea multe pozitii ale comutatorului pe rand: %1 (cel mult %2); comutati mai putine bobine sau ingustati domeniile lor</source>
-        <translation>Too many switch positions per row: %1 (at most %2); tap fewer coils or narrow their ranges</translation>
-    </message>
-    <message>
-        <source>Cautarea este prea mare: %1 decizii (cel mult %2); ingustati domeniile</source>
-        <translation>The search is too large: %1 decisions (at most %2); narrow the ranges</translation>
-    </message>
-    <message>
-        <source>Varianta de condensatoare %1: un capat nu este finit sau nu este peste zero</source>
-        <translation>Capacitor choice %1: a bound is not finite or not above zero</translation>
     </message>
     <message>
         <source>Nu se poate cauta: %1</source>
@@ -854,22 +870,6 @@
     <message>
         <source>C2 max</source>
         <translation>C2 max</translation>
-    </message>
-    <message>
-        <source>Frecventa trebuie sa fie peste zero, R si X finite</source>
-        <translation>The frequency must be above zero, R and X finite</translation>
-    </message>
-    <message>
-        <source>Linie: Z0 peste zero, factor de viteza intre 0 si 1, lungime si pierderi nenegative</source>
-        <translation>Line: Z0 above zero, velocity factor between 0 and 1, length and losses not negative</translation>
-    </message>
-    <message>
-        <source>Linia face impedanta la acordor infinita</source>
-        <translation>The line makes the impedance at the tuner infinite</translation>
-    </message>
-    <message>
-        <source>Nicio setare a condensatoarelor nu se poate rezolva</source>
-        <translation>No capacitor setting can be solved</translation>
     </message>
     <message>
         <source>da</source>

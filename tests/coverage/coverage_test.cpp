@@ -360,8 +360,7 @@ TEST(CoverageCsv, ADesignThatCannotBeComputedIsRefusedWithItsStep) {
         TunerDesign design;
         std::optional<double> frequency;
         CoverageRefusal refusal;
-        AnalysisStep step = AnalysisStep::Done;
-        std::optional<FloatError::Kind> error = std::nullopt;
+        std::optional<AnalysisFailure> failure = std::nullopt;
     };
     const Case cases[] = {
         {"zero", defaultDesign(), 0.0, CoverageRefusal::FrequencyOutOfRange},
@@ -369,10 +368,10 @@ TEST(CoverageCsv, ADesignThatCannotBeComputedIsRefusedWithItsStep) {
         {"not a number", defaultDesign(), std::nan(""), CoverageRefusal::FrequencyOutOfRange},
         {"1e-300 MHz", defaultDesign(), 1e-300, CoverageRefusal::FrequencyOutOfRange},
         {"1e300 MHz", defaultDesign(), 1e300, CoverageRefusal::FrequencyOutOfRange},
-        {"L1 without turns", noTurns, std::nullopt, CoverageRefusal::Analysis, AnalysisStep::Sweep,
-         FloatError::Kind::Invalid},
-        {"C1 from 0 pF", fromZero, 7.1, CoverageRefusal::Analysis, AnalysisStep::Sweep,
-         FloatError::Kind::DivisionByZero},
+        {"L1 without turns", noTurns, std::nullopt, CoverageRefusal::Analysis,
+         AnalysisFailure{AnalysisStep::Sweep, FloatError::Kind::Invalid}},
+        {"C1 from 0 pF", fromZero, 7.1, CoverageRefusal::Analysis,
+         AnalysisFailure{AnalysisStep::Sweep, FloatError::Kind::DivisionByZero}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -381,8 +380,7 @@ TEST(CoverageCsv, ADesignThatCannotBeComputedIsRefusedWithItsStep) {
         std::ostringstream out;
         const CoverageOutcome outcome = printCoverage(doc, c.frequency, out);
         EXPECT_EQ(outcome.refusal, c.refusal);
-        EXPECT_EQ(outcome.step, c.step);
-        EXPECT_EQ(outcome.error, c.error);
+        EXPECT_EQ(outcome.failure, c.failure);
         if (c.frequency && std::isfinite(*c.frequency)) {
             EXPECT_EQ(outcome.frequencyMhz, *c.frequency);
         }
@@ -391,9 +389,7 @@ TEST(CoverageCsv, ADesignThatCannotBeComputedIsRefusedWithItsStep) {
         if (c.refusal == CoverageRefusal::Analysis) {
             const TunerAnalysis run =
                 analyze(c.design, {c.frequency.value_or(c.design.frequencyMhz), {}, {}});
-            ASSERT_TRUE(run.failure.has_value());
-            EXPECT_EQ(run.failure->step, c.step);
-            EXPECT_EQ(run.failure->error, c.error);
+            EXPECT_EQ(run.failure, c.failure);
         }
     }
 }

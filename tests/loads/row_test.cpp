@@ -46,7 +46,7 @@ TEST(Row, EqualsOneAnalysisOfTheSameDesign) {
     for (const LoadSpec& l : someLoads()) {
         SCOPED_TRACE(l.name);
         const RowAnalysis row = analyzeRow(design, l);
-        ASSERT_TRUE(row.ok()) << rowErrorText(row);
+        ASSERT_TRUE(row.ok()) << static_cast<int>(row.error);
         const std::complex<double> z =
             l.line ? impedanceAtTuner(*l.line, l.frequencyMhz, {l.antennaR, l.antennaX})
                    : std::complex<double>(l.antennaR, l.antennaX);
@@ -225,7 +225,6 @@ TEST(Row, FailuresSayWhy) {
     EXPECT_EQ(failed.error, RowError::Analysis);
     EXPECT_EQ(failed.failure,
               (AnalysisFailure{AnalysisStep::MutualInductances, FloatError::Kind::DivisionByZero}));
-    EXPECT_EQ(rowErrorText(failed), "Floating point division by zero (inductante mutuale)");
 
     EXPECT_EQ(analyzeRow(defaultDesign(), load("x", 0, 200, 0)).error, RowError::BadLoad);
     EXPECT_EQ(analyzeRow(defaultDesign(), load("x", 7, NAN, 0)).error, RowError::BadLoad);

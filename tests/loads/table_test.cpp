@@ -19,6 +19,13 @@
 namespace tuner::test {
 namespace {
 
+// The error column as a caller words it: here the record's number, with a
+// comma and quotes that the CSV must quote.
+const RowErrorWording kErrorCode = [](const RowAnalysis& row) {
+    return row.ok() ? std::string()
+                    : "error " + std::to_string(static_cast<int>(row.error)) + ", \"row\"";
+};
+
 // RFC 4180 fields of one line.
 std::vector<std::string> csvLine(const std::string& line) {
     std::vector<std::string> out(1);
@@ -69,7 +76,7 @@ TEST(LoadTable, DefaultDesignPrintsTheNineBands) {
     doc.design = defaultDesign();
     std::setlocale(LC_ALL, "de_DE.UTF-8");  // a decimal comma where it exists: no effect
     std::ostringstream out;
-    EXPECT_EQ(printLoadTable(doc, out), 0);
+    EXPECT_TRUE(printLoadTable(doc, kErrorCode, out).written);
     std::setlocale(LC_ALL, "C");
     const auto rows = csvOf(out.str());
     ASSERT_EQ(rows.size(), 10u);
@@ -131,7 +138,7 @@ TEST(LoadTable, PowerLinesQuotingAndFailedRows) {
     bad.frequencyMhz = 0;
     doc.loads = {quoted, bad};
     std::ostringstream out;
-    EXPECT_EQ(printLoadTable(doc, out), 0);
+    EXPECT_TRUE(printLoadTable(doc, kErrorCode, out).written);
     EXPECT_NE(out.str().find("\"dipole, \"\"inv V\"\"\""), std::string::npos);
     const auto rows = csvOf(out.str());
     ASSERT_EQ(rows.size(), 3u);
@@ -150,8 +157,14 @@ TEST(LoadTable, PowerLinesQuotingAndFailedRows) {
     EXPECT_EQ(rows[2][0], "no frequency");
     EXPECT_EQ(rows[2][col("matched")], "");
     EXPECT_EQ(rows[2][col("c1_pf")], "");
-    EXPECT_FALSE(rows[2][col("error")].empty());
+    EXPECT_EQ(rows[2][col("error")], "error 1, \"row\"");
+    EXPECT_EQ(rows[1][col("error")], "");
     EXPECT_EQ(rows[2].size(), rows[0].size());
+
+    // A table the stream would not take says so.
+    std::ostringstream closed;
+    closed.setstate(std::ios::badbit);
+    EXPECT_FALSE(printLoadTable(doc, kErrorCode, closed).written);
 }
 
 // The ratings of the document name the parts over them in the "over"
@@ -175,7 +188,7 @@ TEST(LoadTable, TheDocumentsRatingsFillTheOverColumn) {
         doc.design = defaultDesign();
         doc.ratings = c.ratings;
         std::ostringstream out;
-        ASSERT_EQ(printLoadTable(doc, out), 0);
+        ASSERT_TRUE(printLoadTable(doc, kErrorCode, out).written);
         const auto rows = csvOf(out.str());
         ASSERT_EQ(rows.size(), 10u);
         const auto over = static_cast<std::size_t>(
@@ -215,13 +228,14 @@ TEST(LoadTable, TheTableIsOfTheDesignAsTheEntriesShowIt) {
         ASSERT_FALSE(window.design == file.design);
 
         std::ostringstream fromFile, fromWindow;
-        ASSERT_EQ(printLoadTable(file, fromFile), 0);
-        ASSERT_EQ(printLoadTable(window, fromWindow), 0);
+        ASSERT_TRUE(printLoadTable(file, kErrorCode, fromFile).written);
+        ASSERT_TRUE(printLoadTable(window, kErrorCode, fromWindow).written);
         EXPECT_EQ(fromFile.str(), fromWindow.str());
         // The file's exact numbers give other figures.
         const std::vector<LoadSpec> exact = loadsOrDefault(file), shown = loadsOrDefault(window);
-        EXPECT_NE(loadTableText(exact, analyzeRows(file.design, exact), 100, {}, ','),
-                  loadTableText(shown, analyzeRows(window.design, shown), 100, {}, ','));
+        EXPECT_NE(
+            loadTableText(exact, analyzeRows(file.design, exact), kErrorCode, 100, {}, ','),
+            loadTableText(shown, analyzeRows(window.design, shown), kErrorCode, 100, {}, ','));
     }
 }
 
@@ -230,7 +244,8 @@ TEST(LoadTable, TabSeparatedCopyKeepsEveryCellOnItsLine) {
     l.name = "two\tlines\nname";
     l.frequencyMhz = 14.2;
     l.antennaR = 50;
-    const std::string text = loadTableText({l}, analyzeRows(defaultDesign(), {l}), 100, {}, '\t');
+    const std::string text =
+        loadTableText({l}, analyzeRows(defaultDesign(), {l}), kErrorCode, 100, {}, '\t');
     const std::size_t firstBreak = text.find('\n');
     const std::string second = text.substr(firstBreak + 1);
     EXPECT_EQ(second.find('\n'), second.size() - 1);
