@@ -78,6 +78,12 @@ struct TunerNetwork {
     const TCoil& coil(int k) const { return coils[static_cast<std::size_t>(k - 1)]; }
 };
 
+// A worker's own network, on cache lines of its own, so that workers side by
+// side never write to one line.
+struct alignas(64) WorkerNetwork {
+    TunerNetwork network{};
+};
+
 // What a sweep leaves: its cells per axis, its steps and the four result
 // grids with their trackers.
 struct SweepGrids {

@@ -87,11 +87,7 @@ CoverageResult computeCoverage(const TunerDesign& design, double frequencyMhz, s
     CoverageMap& map = result.map;
     layOutGrid(map);
     const int threads = workerCount(options.threads);
-    // Each worker changes the load of a network of its own, on cache lines
-    // of its own.
-    struct alignas(64) WorkerNetwork {
-        TunerNetwork network;
-    };
+    // Each worker changes the load of a network of its own.
     std::vector<WorkerNetwork> networks(static_cast<std::size_t>(threads), WorkerNetwork{*base});
     // Every point is decided by the match decision with its own load: matched
     // exactly when the lowest SWR inside the ranges reaches the target.

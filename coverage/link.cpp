@@ -30,15 +30,14 @@ LinkSuggestion suggestLinkTurns(const TunerDesign& design, const std::vector<Lin
     LinkSuggestion s;
     const int rows = static_cast<int>(loads.size());
     const int threads = workerCount(options.threads);
-    std::vector<std::unique_ptr<TCircuitState>> states;
-    for (int w = 0; w < threads; ++w) states.push_back(std::make_unique<TCircuitState>());
+    std::vector<WorkerNetwork> networks(static_cast<std::size_t>(threads));
     std::vector<Outcome> outcomes(static_cast<std::size_t>(rows) * kTurnsCount);
 
     ProgressReport report(progress);
     const bool finished = parallelChunks(
         static_cast<int>(outcomes.size()), 1, threads, stop, report,
         [&](int begin, int end, int worker) {
-            TCircuitState& state = *states[static_cast<std::size_t>(worker)];
+            TunerNetwork& state = networks[static_cast<std::size_t>(worker)].network;
             for (int t = begin; t < end; ++t) {
                 const int row = t / kTurnsCount;
                 const int n4 = kFirstLinkTurns + t % kTurnsCount;

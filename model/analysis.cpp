@@ -12,7 +12,7 @@ namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 // Turns, lengths and diameters (mm to cm), as the run reads them.
-void loadGeometry(TCircuitState& s, const TunerDesign& design) {
+void loadGeometry(TunerNetwork& s, const TunerDesign& design) {
     // Unit changes divide by nonzero constants: a finite value stays finite
     // (at worst it underflows to zero, which is no error), so they need no check.
     for (int k = 1; k <= 5; ++k) {
@@ -26,7 +26,7 @@ void loadGeometry(TCircuitState& s, const TunerDesign& design) {
 // Frequency (MHz to Hz, and omega), capacitor ranges (pF to F) and antenna,
 // the override's frequency and antenna where given. Throws FloatError
 // (overflow) where the frequency lies beyond double range in hertz.
-void loadOperatingPoint(TCircuitState& s, const TunerDesign& design, const LoadOverride& load) {
+void loadOperatingPoint(TunerNetwork& s, const TunerDesign& design, const LoadOverride& load) {
     s.freq = fp::mul(load.frequencyMhz.value_or(design.frequencyMhz), 1e6);
     s.omega = fp::mul(kTwoPi, s.freq);
     s.c1Min = design.c1MinPf / 1e12;
@@ -52,8 +52,8 @@ MatchResult matchAndStress(const TCircuitState& state) {
     return r;
 }
 
-// One step that works on the state; FloatError where it fails.
-void runStep(AnalysisStep step, TCircuitState& s, const TunerDesign& design) {
+// One step of the network's element values; FloatError where it fails.
+void runNetworkStep(AnalysisStep step, TunerNetwork& s, const TunerDesign& design) {
     switch (step) {
         case AnalysisStep::Geometry:
             loadGeometry(s, design);
@@ -71,12 +71,18 @@ void runStep(AnalysisStep step, TCircuitState& s, const TunerDesign& design) {
             computeWindingResistances(s);
             return;
         case AnalysisStep::Sweep:
-            runSweep(s);
-            return;
         case AnalysisStep::Match:
         case AnalysisStep::Done:
             return;
     }
+}
+
+// One step that works on the state; FloatError where it fails.
+void runStep(AnalysisStep step, TCircuitState& s, const TunerDesign& design) {
+    if (step == AnalysisStep::Sweep)
+        runSweep(s);
+    else
+        runNetworkStep(step, s, design);
 }
 
 // The steps that work on the state, in their order; the match follows them.
@@ -133,15 +139,24 @@ TunerAnalysis analyze(const TunerDesign& design, const LoadOverride& load) {
     return a;
 }
 
-std::optional<AnalysisFailure> prepareState(TCircuitState& s, const TunerDesign& design,
+std::optional<AnalysisFailure> prepareState(TunerNetwork& s, const TunerDesign& design,
                                             double frequencyMhz) {
     TunerDesign d = design;
     applyTies(d);
     d.frequencyMhz = frequencyMhz;
-    return runSteps(s, d, AnalysisStep::WindingResistances);
+    // The steps of runSteps that make the network, in the same order.
+    for (const AnalysisStep step : kStateSteps) {
+        if (step > AnalysisStep::WindingResistances) break;
+        try {
+            runNetworkStep(step, s, d);
+        } catch (const FloatError& e) {
+            return AnalysisFailure{step, e.kind()};
+        }
+    }
+    return std::nullopt;
 }
 
-std::optional<AnalysisFailure> setOperatingPoint(TCircuitState& s, const TunerDesign& design,
+std::optional<AnalysisFailure> setOperatingPoint(TunerNetwork& s, const TunerDesign& design,
                                                  const LoadOverride& load) {
     try {
         loadOperatingPoint(s, design, load);

@@ -93,7 +93,9 @@ TunerAnalysis analyze(const TunerDesign& design, const LoadOverride& load = {});
 // the ties applied, then the steps up to the winding resistances, the
 // operating point at `frequencyMhz` with the design's antenna. On a failing
 // step it returns the failure the analysis would give there.
-std::optional<AnalysisFailure> prepareState(TCircuitState& state, const TunerDesign& design,
+// It writes the network's part of a state alone (a TCircuitState passes as
+// its network), so a worker that only solves needs no whole state.
+std::optional<AnalysisFailure> prepareState(TunerNetwork& network, const TunerDesign& design,
                                             double frequencyMhz);
 
 // The network already in `state` (its coil model and winding resistances,
@@ -102,7 +104,7 @@ std::optional<AnalysisFailure> prepareState(TCircuitState& state, const TunerDes
 // antenna where given; the coils of `design` are not read. Fails (at the
 // OperatingPoint step) where the frequency lies beyond double range in
 // hertz. Allocates nothing.
-std::optional<AnalysisFailure> setOperatingPoint(TCircuitState& state, const TunerDesign& design,
+std::optional<AnalysisFailure> setOperatingPoint(TunerNetwork& network, const TunerDesign& design,
                                                  const LoadOverride& load = {});
 
 }  // namespace tuner

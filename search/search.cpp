@@ -112,8 +112,8 @@ struct CoilModel {
     bool ok = false;
     TunerNetwork network{};
 
-    void take(const TCircuitState& s) { network = s; }
-    void give(TCircuitState& s) const { static_cast<TunerNetwork&>(s) = network; }
+    void take(const TunerNetwork& s) { network = s; }
+    void give(TunerNetwork& s) const { s = network; }
 };
 
 // Whether a row's figures count as matched.
@@ -245,7 +245,7 @@ struct Candidate {
 };
 
 struct Worker {
-    std::unique_ptr<TCircuitState> state = std::make_unique<TCircuitState>();
+    TunerNetwork network{};              // the coil model and operating point being decided
     std::vector<CoilModel> models;       // per tap setting
     std::vector<Outcome> outcomes;       // [row][tap setting]
     std::vector<char> rowDecided, dead;  // per row, per antenna
@@ -271,7 +271,7 @@ struct Worker {
 Outcome decide(Worker& w, const Setup& s, const CoilModel& model, int choice, int row) {
     Outcome o;
     if (!model.ok) return o;
-    TCircuitState& state = *w.state;
+    TunerNetwork& state = w.network;
     model.give(state);
     if (setOperatingPoint(
             state, s.opsFor[static_cast<std::size_t>(choice)][static_cast<std::size_t>(row)]))
@@ -353,8 +353,8 @@ class Search {
         for (int tap = 0; tap < s_.taps; ++tap) {
             CoilModel& m = w.models[static_cast<std::size_t>(tap)];
             const TunerDesign d = s_.designWith(s_.inCircuit(main, tap), choice);
-            m.ok = !prepareState(*w.state, d, s_.firstFrequency).has_value();
-            if (m.ok) m.take(*w.state);
+            m.ok = !prepareState(w.network, d, s_.firstFrequency).has_value();
+            if (m.ok) m.take(w.network);
         }
         {
             std::lock_guard lock(shared_.mutex);
@@ -1034,7 +1034,7 @@ bool setRows(Setup& s) {
     s.opsFor.assign(static_cast<std::size_t>(s.choices),
                     std::vector<TunerDesign>(static_cast<std::size_t>(s.rows)));
     bool anyUsable = false;
-    const auto probe = std::make_unique<TCircuitState>();
+    TunerNetwork probe{};
     for (int r = 0; r < s.rows; ++r) {
         LoadSpec load = doc.loads[static_cast<std::size_t>(r)];
         const auto [it, added] =
@@ -1059,7 +1059,7 @@ bool setRows(Setup& s) {
             op.antennaR = a.atTuner.real();
             op.antennaX = a.atTuner.imag();
         }
-        if (usable && setOperatingPoint(*probe, s.opsFor[0][static_cast<std::size_t>(r)]))
+        if (usable && setOperatingPoint(probe, s.opsFor[0][static_cast<std::size_t>(r)]))
             usable = false;
         s.usable.push_back(usable);
         if (usable && !anyUsable) {
