@@ -31,6 +31,7 @@
 #include "common/worker_pool.h"
 #include "model/entries.h"
 #include "search/search.h"
+#include "tests/ui/event_loop_pause.h"
 #include "tests/ui/fake_entries.h"
 
 namespace tuner::test {
@@ -42,36 +43,6 @@ int threadsOfTheProcess() {
         ++n;
     return n;
 }
-
-// The longest time the event loop did not answer while `work` ran and until
-// `done` said so (a timer asks every millisecond).
-template <class Work, class Done>
-qint64 longestPause(Work&& work, Done&& done, int timeoutMs = 60000) {
-    QElapsedTimer since;
-    qint64 longest = 0;
-    QTimer tick;
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout,
-                     [&] { longest = std::max(longest, since.restart()); });
-    since.start();
-    tick.start();
-    work();
-    longest = std::max(longest, since.elapsed());
-    QElapsedTimer total;
-    total.start();
-    while (!done() && total.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    tick.stop();
-    return longest;
-}
-
-// The bound on a pause holds for the program as it is built to run: an
-// optimised build without the sanitizers (there the pauses are reported).
-#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
-constexpr bool kOptimised = true;
-#else
-constexpr bool kOptimised = false;
-#endif
 
 // Runs the event loop until `done` or the timeout.
 template <class Done>

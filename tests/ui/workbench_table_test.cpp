@@ -37,6 +37,7 @@
 #include "app/bands/link_suggestion.h"
 #include "app/bands/load_table_model.h"
 #include "app/bands/workbench_window.h"
+#include "tests/ui/event_loop_pause.h"
 #include "tests/ui/fake_entries.h"
 #include "tests/ui/window_support.h"
 
@@ -467,36 +468,12 @@ TEST_F(Table, RowNumbersAreNeverShownCut) {
 
 // --- Speed -----------------------------------------------------------------
 
-// The longest time the event loop did not answer while `work` ran and until
-// `done` said so (a timer asks every millisecond).
-template <class Work, class Done>
-qint64 longestPause(Work&& work, Done&& done, int timeoutMs) {
-    QElapsedTimer since;
-    qint64 longest = 0;
-    QTimer tick;
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout,
-                     [&] { longest = std::max(longest, since.restart()); });
-    since.start();
-    tick.start();
-    work();
-    longest = std::max(longest, since.elapsed());
-    QElapsedTimer total;
-    total.start();
-    while (!done() && total.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    tick.stop();
-    return longest;
-}
-
 // The bound holds for the program as it is built to run: an optimised build
 // without the sanitizers, which slow every step many times over (there the
 // test pastes fewer rows and only reports the pauses).
 #if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
-constexpr bool kOptimised = true;
 constexpr int kPastedRows = 5000;
 #else
-constexpr bool kOptimised = false;
 constexpr int kPastedRows = 1000;
 #endif
 
