@@ -77,8 +77,8 @@ CoverageResult computeCoverage(const TunerDesign& design, double frequencyMhz, s
     CoverageResult result;
     result.map.frequencyMhz = frequencyMhz;
     result.map.swrTarget = options.swrTarget;
-    auto base = std::make_unique<TCircuitState>();
-    if (auto failure = prepareState(*base, design, frequencyMhz)) {
+    TunerNetwork base{};
+    if (auto failure = prepareState(base, design, frequencyMhz)) {
         result.status = CoverageStatus::Failed;
         result.failure = failure;
         return result;
@@ -88,7 +88,7 @@ CoverageResult computeCoverage(const TunerDesign& design, double frequencyMhz, s
     layOutGrid(map);
     const int threads = workerCount(options.threads);
     // Each worker changes the load of a network of its own.
-    std::vector<WorkerNetwork> networks(static_cast<std::size_t>(threads), WorkerNetwork{*base});
+    std::vector<WorkerNetwork> networks(static_cast<std::size_t>(threads), WorkerNetwork{base});
     // Every point is decided by the match decision with its own load: matched
     // exactly when the lowest SWR inside the ranges reaches the target.
     const bool finished = parallelChunks(

@@ -73,19 +73,19 @@ SwrCurve swrOverFrequency(const TunerDesign& design, const LoadSpec& load, doubl
     if (points < 3) points = 3;
     if (points % 2 == 0) ++points;
     const TunerDesign d = designForRow(design, load);
-    auto state = std::make_unique<TCircuitState>();
+    TunerNetwork network{};
     // The network at the row's frequency; each sample moves its operating point.
-    if (prepareState(*state, d, load.frequencyMhz)) return curve;
+    if (prepareState(network, d, load.frequencyMhz)) return curve;
     const std::complex<double> antenna(load.antennaR, load.antennaX);
     // The SWR at the setting at f MHz, the antenna as typed.
     auto swrAtFrequency = [&](double f) {
         const std::complex<double> z =
             load.line ? impedanceAtTuner(*load.line, f, antenna) : antenna;
         try {
-            if (setOperatingPoint(*state, d, {f, z.real(), z.imag()})) return kInfinity;
+            if (setOperatingPoint(network, d, {f, z.real(), z.imag()})) return kInfinity;
             InputQuantities q;
             if (std::isfinite(z.real()) && std::isfinite(z.imag()) &&
-                trySolveSetting(*state, c1, c2, q))
+                trySolveSetting(network, c1, c2, q))
                 return swrOf({q.reZ, q.imZ});
         } catch (const FloatError&) {
         }

@@ -101,6 +101,25 @@ class KeepMatch final : public AnalysisObserver {
     MatchResult& result_;
 };
 
+// The steps of kStateSteps from the first up to `upTo`, each done on
+// `record` by `step`, `after` told of each that completed; the first that
+// fails ends them with its failure. What `after` throws passes out as it is.
+template <class Record, class Step, class After>
+std::optional<AnalysisFailure> stepsInOrder(Record& record, AnalysisStep upTo, Step&& step,
+                                            After&& after) {
+    for (const AnalysisStep s : kStateSteps) {
+        if (s > upTo) break;
+        try {
+            step(s, record);
+        } catch (const FloatError& e) {
+            return AnalysisFailure{s, e.kind()};
+        }
+        // Outside the try: what `after` throws is no failure of the step.
+        after(s);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void AnalysisObserver::afterStep(AnalysisStep, const TCircuitState&) {}
@@ -108,16 +127,13 @@ void AnalysisObserver::matched(const MatchResult&) {}
 
 std::optional<AnalysisFailure> runSteps(TCircuitState& s, const TunerDesign& design,
                                         AnalysisStep upTo, AnalysisObserver* observer) {
-    for (const AnalysisStep step : kStateSteps) {
-        if (step > upTo) return std::nullopt;
-        try {
-            runStep(step, s, design);
-        } catch (const FloatError& e) {
-            return AnalysisFailure{step, e.kind()};
-        }
-        // Outside the try: what the observer throws is no failure of the step.
-        if (observer != nullptr) observer->afterStep(step, s);
-    }
+    if (auto failure = stepsInOrder(
+            s, upTo,
+            [&design](AnalysisStep step, TCircuitState& state) { runStep(step, state, design); },
+            [&](AnalysisStep step) {
+                if (observer != nullptr) observer->afterStep(step, s);
+            }))
+        return failure;
     // The match changes nothing in the state: without an observer nobody sees it.
     if (upTo < AnalysisStep::Match || observer == nullptr) return std::nullopt;
     const MatchResult found = matchAndStress(s);
@@ -145,15 +161,10 @@ std::optional<AnalysisFailure> prepareState(TunerNetwork& s, const TunerDesign& 
     applyTies(d);
     d.frequencyMhz = frequencyMhz;
     // The steps of runSteps that make the network, in the same order.
-    for (const AnalysisStep step : kStateSteps) {
-        if (step > AnalysisStep::WindingResistances) break;
-        try {
-            runNetworkStep(step, s, d);
-        } catch (const FloatError& e) {
-            return AnalysisFailure{step, e.kind()};
-        }
-    }
-    return std::nullopt;
+    return stepsInOrder(
+        s, AnalysisStep::WindingResistances,
+        [&d](AnalysisStep step, TunerNetwork& network) { runNetworkStep(step, network, d); },
+        [](AnalysisStep) {});
 }
 
 std::optional<AnalysisFailure> setOperatingPoint(TunerNetwork& s, const TunerDesign& design,
