@@ -27,6 +27,12 @@ std::string quotedArgument(std::string_view text) {
     return printableText(text, 200);
 }
 
+// A file's name in a message: safe on a terminal, its start and end where it
+// is long.
+std::string fileName(std::string_view path) {
+    return printableFileName(path);
+}
+
 // The number an option was given, read whatever the locale: a plain decimal
 // number ("7.1"; "7,1" is not one), finite, blanks around it allowed.
 std::optional<double> optionNumber(std::string_view text) {
@@ -143,8 +149,8 @@ int Run::table(const CommandArguments& a) {
     const LoadTableOutcome outcome = printLoadTable(
         *document, [this](const RowAnalysis& row) { return rowErrorText(tr_, row); }, out_);
     if (outcome.written) return kExitSuccess;
-    return message(
-        fill(tr_.translate("CommandLine", "%1: tabelul nu a putut fi scris"), {a.design}));
+    return message(fill(tr_.translate("CommandLine", "%1: tabelul nu a putut fi scris"),
+                        {fileName(a.design)}));
 }
 
 int Run::coverage(const CommandArguments& a) {
@@ -160,19 +166,30 @@ int Run::coverage(const CommandArguments& a) {
     if (!document || !withSwrTarget(a, *document)) return kExitBadInput;
     const CoverageOutcome outcome = printCoverage(*document, frequency, out_);
     if (outcome.ok()) return kExitSuccess;
-    return message(a.design + ": " + coverageRefusalText(tr_, outcome));
+    return message(fileName(a.design) + ": " + coverageRefusalText(tr_, outcome));
 }
 
-// The designs found, as CSV; with --write, the first as a design file.
+// The designs found, as CSV; with --write, the first as a design file,
+// saved before the CSV is printed, so that a failure prints nothing on `out`.
 int Run::optimize(const CommandArguments& a) {
+    // "-" is no file here: standard output carries the CSV.
+    if (a.write && *a.write == "-")
+        return message(tr_.translate("CommandLine",
+                                     "--write -: iesirea standard primeste deja tabelul "
+                                     "proiectelor; dati numele unui fisier (./- pentru un "
+                                     "fisier numit -)"));
     auto document = readDesign(a.design);
     if (!document || !withSwrTarget(a, *document)) return kExitBadInput;
+    // A file that cannot be written is said before the search, not after it.
+    if (a.write)
+        if (const auto refused = checkSaveTarget(*a.write))
+            return message(designMessageText(tr_, *refused));
     // The design as the window holds it after opening the same file.
     document->design = asEntriesShow(document->design);
     document->loads = loadsOrDefault(*document);
     const SearchSpace space = document->search.value_or(defaultSearchSpace(document->design));
     if (const auto refused = checkSearch(*document, space))
-        return message(a.design + ": " + searchMessageText(tr_, *refused));
+        return message(fileName(a.design) + ": " + searchMessageText(tr_, *refused));
     SearchOptions options;
     if (context_.errIsTerminal)
         options.progress = [this](double fraction) {
@@ -185,23 +202,25 @@ int Run::optimize(const CommandArguments& a) {
         };
     const SearchResult result = searchDesigns(*document, space, {}, options);
     if (result.status != SearchStatus::Done)
-        return message(a.design + ": " +
+        return message(fileName(a.design) + ": " +
                        (result.message ? searchMessageText(tr_, *result.message)
                                        : tr_.translate("CommandLine", "cautarea a fost oprita")));
+    if (a.write) {
+        if (result.designs.empty())
+            return message(
+                fill(tr_.translate(
+                         "CommandLine",
+                         "%1: niciun proiect de scris in %2: nicio antena nu poate fi adaptata"),
+                     {fileName(a.design), fileName(*a.write)}));
+        const DesignDocument best = documentFor(*document, result.designs.front());
+        if (const auto failure = saveDesignFile(*a.write, best))
+            return message(designMessageText(tr_, *failure));
+    }
     out_ << searchCsvText(result);
     out_.flush();
     if (!out_)
-        return message(
-            fill(tr_.translate("CommandLine", "%1: proiectele nu au putut fi scrise"), {a.design}));
-    if (!a.write) return kExitSuccess;
-    if (result.designs.empty())
-        return message(fill(
-            tr_.translate("CommandLine",
-                          "%1: niciun proiect de scris in %2: nicio antena nu poate fi adaptata"),
-            {a.design, *a.write}));
-    const DesignDocument best = documentFor(*document, result.designs.front());
-    if (const auto failure = saveDesignFile(*a.write, best))
-        return message(designMessageText(tr_, *failure));
+        return message(fill(tr_.translate("CommandLine", "%1: proiectele nu au putut fi scrise"),
+                            {fileName(a.design)}));
     return kExitSuccess;
 }
 

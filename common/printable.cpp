@@ -1,5 +1,8 @@
 #include "common/printable.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace tuner {
 
 namespace {
@@ -46,6 +49,32 @@ void escape(std::string& out, unsigned char b) {
 
 }  // namespace
 
+namespace {
+
+// The printable form of each character of `bytes`, in order.
+std::vector<std::string> printableCharacters(std::string_view bytes) {
+    std::vector<std::string> out;
+    while (!bytes.empty()) {
+        const std::size_t length = characterLength(bytes);
+        std::string shown;
+        if (length == 0) {
+            escape(shown, static_cast<unsigned char>(bytes[0]));
+            bytes.remove_prefix(1);
+        } else if (isControl(bytes.substr(0, length))) {
+            for (std::size_t k = 0; k < length; ++k)
+                escape(shown, static_cast<unsigned char>(bytes[k]));
+            bytes.remove_prefix(length);
+        } else {
+            shown.assign(bytes.substr(0, length));
+            bytes.remove_prefix(length);
+        }
+        out.push_back(std::move(shown));
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string printableText(std::string_view bytes, std::size_t maxCharacters) {
     std::string out;
     std::size_t characters = 0;
@@ -69,6 +98,49 @@ std::string printableText(std::string_view bytes, std::size_t maxCharacters) {
         ++characters;
     }
     return out;
+}
+
+std::string printableFileName(std::string_view bytes, std::size_t maxCharacters) {
+    // Cheap for the usual name: nothing to escape and short enough.
+    if (bytes.size() <= maxCharacters && characterCount(bytes) == bytes.size() &&
+        std::none_of(bytes.begin(), bytes.end(), [](char c) {
+            const auto b = static_cast<unsigned char>(c);
+            return b < 0x20 || b >= 0x7F;
+        }))
+        return std::string(bytes);
+    const std::vector<std::string> characters = printableCharacters(bytes);
+    std::string out;
+    if (characters.size() <= maxCharacters) {
+        for (const std::string& c : characters) out += c;
+        return out;
+    }
+    // "..." counts as one; the end, which names the file, keeps the most.
+    const std::size_t kept = maxCharacters > 1 ? maxCharacters - 1 : 0;
+    const std::size_t head = kept / 3;
+    const std::size_t tail = kept - head;
+    for (std::size_t k = 0; k < head; ++k) out += characters[k];
+    out += "...";
+    for (std::size_t k = characters.size() - tail; k < characters.size(); ++k) out += characters[k];
+    return out;
+}
+
+std::size_t characterCount(std::string_view bytes) {
+    std::size_t count = 0;
+    while (!bytes.empty()) {
+        const std::size_t length = characterLength(bytes);
+        bytes.remove_prefix(length == 0 ? 1 : length);
+        ++count;
+    }
+    return count;
+}
+
+std::string firstCharacters(std::string_view bytes, std::size_t count) {
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < count && at < bytes.size(); ++k) {
+        const std::size_t length = characterLength(bytes.substr(at));
+        at += length == 0 ? 1 : length;
+    }
+    return std::string(bytes.substr(0, at));
 }
 
 }  // namespace tuner

@@ -15,4 +15,19 @@ namespace tuner {
 // "..." marking a cut.
 std::string printableText(std::string_view bytes, std::size_t maxCharacters = std::string::npos);
 
+// A file's name (or path) as a message shows it: printable as above and, where
+// it has more than `maxCharacters` characters, its start and its end (where
+// the file's own name is) with "..." between, `maxCharacters` in all.
+inline constexpr std::size_t kShownFileNameCharacters = 120;
+std::string printableFileName(std::string_view bytes,
+                              std::size_t maxCharacters = kShownFileNameCharacters);
+
+// The characters of a text: its UTF-8 characters, a byte that is no part of
+// one counting as one.
+std::size_t characterCount(std::string_view bytes);
+
+// The first `count` characters of a text (as characterCount counts them), the
+// bytes as they are.
+std::string firstCharacters(std::string_view bytes, std::size_t count);
+
 }  // namespace tuner

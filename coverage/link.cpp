@@ -94,12 +94,12 @@ LinkSuggestion suggestLinkTurns(const TunerDesign& design, const std::vector<Lin
         if (!anyAnalysed) r.failure = failure;
         std::sort(r.matches.begin(), r.matches.end(), better);
     }
-    // The antennas: rows with the same name are one antenna, matched at an
+    // The antennas: rows with the same name (antennaKey) are one antenna, matched at an
     // n4 where every one of its rows is; a row without a name is one alone.
     std::vector<int> antennaOfRow(static_cast<std::size_t>(rows));
     std::vector<std::string> names;
     for (int row = 0; row < rows; ++row) {
-        const std::string& name = loads[static_cast<std::size_t>(row)].antenna;
+        const std::string name = antennaKey(loads[static_cast<std::size_t>(row)].antenna);
         auto it = name.empty() ? names.end() : std::find(names.begin(), names.end(), name);
         if (it == names.end()) {
             antennaOfRow[static_cast<std::size_t>(row)] = static_cast<int>(names.size());

@@ -11,13 +11,16 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "common/printable.h"
 #include "common/regular_file.h"
@@ -39,6 +42,8 @@ using Json = nlohmann::json;
 
 // How much of the file's text a message quotes.
 constexpr std::size_t kQuotedCharacters = 40;
+// How much of a key of the file's own (one given twice) a message names.
+constexpr std::size_t kQuotedKeyCharacters = 200;
 
 // Thrown inside the reader and caught at its top: what is wrong.
 struct Fault {
@@ -157,11 +162,47 @@ SyntaxFault syntaxFaultOf(const std::string& words) {
     return SyntaxFault::Other;
 }
 
-// The parser's value builder, made to stop at the first fault and keep where
-// it lies: a number beyond double range as well as a syntax error.
-class JsonBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
+// The bytes the parser has read, counted as it reads them: where a key ends
+// when the builder is handed it.
+class CountingIterator {
   public:
-    explicit JsonBuilder(Json& into) : json_sax_dom_parser(into, false) {}
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    CountingIterator() = default;
+    CountingIterator(const char* at, std::size_t* read) : at_(at), read_(read) {}
+
+    reference operator*() const { return *at_; }
+    CountingIterator& operator++() {
+        ++at_;
+        if (read_ != nullptr) ++*read_;
+        return *this;
+    }
+    CountingIterator operator++(int) {
+        CountingIterator before = *this;
+        ++*this;
+        return before;
+    }
+    friend bool operator==(const CountingIterator& a, const CountingIterator& b) {
+        return a.at_ == b.at_;
+    }
+
+  private:
+    const char* at_ = nullptr;
+    std::size_t* read_ = nullptr;
+};
+
+// The parser's value builder, made to stop at the first fault and keep where
+// it lies: a number beyond double range as well as a syntax error, and a key
+// given twice in one object (the library would keep the last silently).
+class JsonBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
+    using Base = nlohmann::detail::json_sax_dom_parser<Json>;
+
+  public:
+    JsonBuilder(Json& into, const std::size_t& read) : Base(into, false), read_(read) {}
 
     template <class Exception>
     bool parse_error(std::size_t at, const std::string& lastToken, const Exception& error) {
@@ -173,11 +214,84 @@ class JsonBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
         return false;
     }
 
+    bool null() { return element() && Base::null(); }
+    bool boolean(bool v) { return element() && Base::boolean(v); }
+    bool number_integer(number_integer_t v) { return element() && Base::number_integer(v); }
+    bool number_unsigned(number_unsigned_t v) { return element() && Base::number_unsigned(v); }
+    bool number_float(number_float_t v, const string_t& s) {
+        return element() && Base::number_float(v, s);
+    }
+    bool string(string_t& v) { return element() && Base::string(v); }
+    bool binary(binary_t& v) { return element() && Base::binary(v); }
+
+    bool start_object(std::size_t length) {
+        if (!element()) return false;
+        open_.push_back({true, {}, {}, 0});
+        return Base::start_object(length);
+    }
+    bool end_object() {
+        open_.pop_back();
+        return Base::end_object();
+    }
+    bool start_array(std::size_t length) {
+        if (!element()) return false;
+        open_.push_back({false, {}, {}, 0});
+        return Base::start_array(length);
+    }
+    bool end_array() {
+        open_.pop_back();
+        return Base::end_array();
+    }
+
+    bool key(string_t& name) {
+        Open& object = open_.back();
+        if (!object.keys.insert(name).second) {
+            duplicate = true;
+            // The parser has just read the key's closing quote.
+            position = read_;
+            duplicateKey = pathTo(name);
+            return false;
+        }
+        object.lastKey = name;
+        return Base::key(name);
+    }
+
     bool failed = false;
     bool overflow = false;     // a number beyond double range
+    bool duplicate = false;    // a key given twice in one object
     std::size_t position = 0;  // of the last byte read, from 1
     std::string token;         // the parser's text of the token at fault
     std::string words;         // the parser's description, or the number's text
+    std::string duplicateKey;  // "loads[2].name", as the file spells it
+
+  private:
+    // An object or array still open, and where in it the parser is.
+    struct Open {
+        bool object = true;
+        std::set<std::string, std::less<>> keys;  // an object's keys so far
+        std::string lastKey;                      // the key of its value being read
+        std::size_t elements = 0;                 // an array's values so far
+    };
+
+    // A value begins: it is the next element of an array being read.
+    bool element() {
+        if (!open_.empty() && !open_.back().object) ++open_.back().elements;
+        return true;
+    }
+
+    // The key `name` of the innermost object, with the keys and places of
+    // the values around it.
+    std::string pathTo(const std::string& name) const {
+        std::string path;
+        for (std::size_t k = 0; k + 1 < open_.size(); ++k) {
+            const Open& o = open_[k];
+            path = o.object ? member(path, o.lastKey) : indexed(path, o.elements - 1);
+        }
+        return member(path, name);
+    }
+
+    const std::size_t& read_;
+    std::vector<Open> open_;
 };
 
 class Reader {
@@ -264,9 +378,15 @@ class Reader {
         return numbers<N>(value, key, ranges);
     }
 
+    // A name: a text of at most kMaxNameCharacters characters.
     std::string text(const Json& value, const std::string& key) const {
         if (!value.is_string()) fail(DesignProblem::WrongType, key, DesignExpected::Text);
-        return value.get<std::string>();
+        std::string out = value.get<std::string>();
+        const std::size_t characters = characterCount(out);
+        if (characters > kMaxNameCharacters)
+            fail(DesignProblem::TextTooLong, key, DesignExpected::Text, kMaxNameCharacters,
+                 static_cast<long long>(characters));
+        return out;
     }
 
     const Json& object(const Json& value, const std::string& key) const {
@@ -458,6 +578,10 @@ class Reader {
 
 // Writing ---------------------------------------------------------------
 
+// How every text the writer gives begins: what a save's temporary holds
+// first.
+constexpr std::string_view kWrittenStart = "{\n  \"antenna-tuner\": ";
+
 struct NotFiniteKey {
     std::string key;
 };
@@ -547,7 +671,7 @@ std::string write(const DesignDocument& document) {
     TunerDesign d = document.design;
     applyTies(d);
     Writer w;
-    w.raw("{\n  \"antenna-tuner\": ");
+    w.raw(kWrittenStart);
     w.raw(std::to_string(kDesignFormatVersion));
     w.raw(",\n  \"coils\": {\n    \"turns\": ");
     std::array<double, 5> turns{}, diameters{}, lengths{};
@@ -624,10 +748,12 @@ std::string write(const DesignDocument& document) {
 
 // Saving ----------------------------------------------------------------
 
-// Temporaries of a save are ".NAME.tuner-save-XXXXXXXX" beside the file;
-// NAME is cut so that the whole stays a valid file name.
+// Temporaries of a save are ".NAME.tuner-save-XXXXXXXX" beside the file, X
+// a lower-case hex digit; NAME is cut so that the whole stays a valid file
+// name.
 constexpr std::string_view kTemporaryMark = ".tuner-save-";
 constexpr std::size_t kTemporaryNameBytes = 200;
+constexpr std::size_t kTemporarySuffixDigits = 8;
 
 std::string temporaryPrefix(const std::filesystem::path& target) {
     std::string name = target.filename().string();
@@ -638,10 +764,46 @@ std::string temporaryPrefix(const std::filesystem::path& target) {
     return prefix;
 }
 
+// Whether `name` is exactly what a save of the target names its temporary.
+bool temporaryName(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + kTemporarySuffixDigits || !name.starts_with(prefix))
+        return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 // A temporary nobody saves into any more holds no lock. One that is empty
 // may belong to a save that created it an instant ago and is about to lock
 // it; it is left alone for a minute.
 constexpr auto kEmptyTemporaryAge = std::chrono::minutes(1);
+
+// Whether the open file `fd` is a save's own leftover: the user's regular
+// file with one link, no larger than a design, holding the start of what the
+// writer writes (as much of it as was written before the save stopped), or
+// empty and older than a minute.
+bool leftoverOfASave(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
+        st.st_uid != ::geteuid() || st.st_size < 0 ||
+        static_cast<std::uintmax_t>(st.st_size) > kMaxDesignFileBytes)
+        return false;
+    if (st.st_size == 0) {
+        const auto age =
+            std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(st.st_mtime);
+        return age > kEmptyTemporaryAge;
+    }
+    std::array<char, kWrittenStart.size()> start{};
+    const std::size_t want =
+        std::min<std::size_t>(start.size(), static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (got < want) {
+        const ssize_t n = ::pread(fd, start.data() + got, want - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        got += static_cast<std::size_t>(n);
+    }
+    return std::string_view(start.data(), got) == kWrittenStart.substr(0, got);
+}
 
 void removeStaleTemporaries(const std::filesystem::path& folder,
                             const std::filesystem::path& target) {
@@ -650,16 +812,13 @@ void removeStaleTemporaries(const std::filesystem::path& folder,
     std::filesystem::directory_iterator it(folder, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (!temporaryName(name, prefix)) continue;
         const int fd =
             ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
         if (fd < 0) continue;
-        struct stat st {};
-        const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-        const auto age =
-            std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(st.st_mtime);
-        if (regular && (st.st_size > 0 || age > kEmptyTemporaryAge) &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        // The lock first: a save still writing holds it, and what it has
+        // written so far need not be checked.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && leftoverOfASave(fd))
             ::unlink(it->path().c_str());
         ::close(fd);
     }
@@ -700,7 +859,7 @@ std::string randomSuffix() {
     static constexpr char kHex[] = "0123456789abcdef";
     std::random_device random;
     std::string out;
-    for (int k = 0; k < 8; ++k) out += kHex[random() & 0x0F];
+    for (std::size_t k = 0; k < kTemporarySuffixDigits; ++k) out += kHex[random() & 0x0F];
     return out;
 }
 
@@ -771,7 +930,8 @@ std::string englishText(const DesignMessage& m) {
             out += "cannot be read (" + faultText(m) + ")";
             break;
         case DesignProblem::TooLarge:
-            out += "is larger than 1 MiB, too large for a design file";
+            out += "is larger than " + std::to_string(kMaxDesignFileMiB) +
+                   " MiB, too large for a design file";
             break;
         case DesignProblem::Syntax:
             out += "line " + std::to_string(m.line) + ", column " + std::to_string(m.column) +
@@ -816,15 +976,27 @@ std::string englishText(const DesignMessage& m) {
         case DesignProblem::WriteFailed:
             out += "cannot be saved (" + faultText(m) + ")";
             break;
+        case DesignProblem::DuplicateKey:
+            out += "line " + std::to_string(m.line) + ": the key \"" + m.key +
+                   "\" is given a second time";
+            break;
+        case DesignProblem::TextTooLong:
+            out += "\"" + m.key + "\" has " + std::to_string(m.found) +
+                   " characters, more than the " + std::to_string(m.count) + " a name may have";
+            break;
     }
     return out;
 }
 
-DesignRead parseDesign(std::string_view text, std::string_view fileName) {
+namespace {
+
+// A design from a text; `capped`: a text over kMaxDesignFileBytes is refused
+// unread (a save checks its own text whole, to name what is wrong in it).
+DesignRead parseText(std::string_view text, std::string_view fileName, bool capped) {
     DesignRead result;
     DesignMessage& m = result.message;
     m.file = fileName;
-    if (text.size() > kMaxDesignFileBytes) {
+    if (capped && text.size() > kMaxDesignFileBytes) {
         m.problem = DesignProblem::TooLarge;
         return result;
     }
@@ -838,8 +1010,16 @@ DesignRead parseDesign(std::string_view text, std::string_view fileName) {
         return result;
     }
     Json root;
-    JsonBuilder builder(root);
-    Json::sax_parse(text.begin(), text.end(), &builder);
+    std::size_t read = 0;
+    JsonBuilder builder(root, read);
+    Json::sax_parse(CountingIterator(text.data(), &read),
+                    CountingIterator(text.data() + text.size(), nullptr), &builder);
+    if (builder.duplicate) {
+        m.problem = DesignProblem::DuplicateKey;
+        m.key = printableText(builder.duplicateKey, kQuotedKeyCharacters);
+        std::tie(m.line, m.column) = lineAndColumn(text, builder.position - 1);
+        return result;
+    }
     if (builder.failed) {
         m.problem = builder.overflow ? DesignProblem::NotFinite : DesignProblem::Syntax;
         const std::size_t offset = builder.position > 0 ? builder.position - 1 : 0;
@@ -862,6 +1042,12 @@ DesignRead parseDesign(std::string_view text, std::string_view fileName) {
         result.message = fault.message;
     }
     return result;
+}
+
+}  // namespace
+
+DesignRead parseDesign(std::string_view text, std::string_view fileName) {
+    return parseText(text, fileName, true);
 }
 
 DesignRead readDesignFile(const std::filesystem::path& path) {
@@ -900,6 +1086,52 @@ std::string writeDesign(const DesignDocument& document) {
     }
 }
 
+namespace {
+
+// The file a save writes, and what it was before.
+struct SaveTarget {
+    std::filesystem::path path;  // the links followed
+    struct stat existing {};
+    bool exists = false;
+};
+
+// Where a save of `given` writes, or why it cannot.
+std::variant<SaveTarget, DesignMessage> saveTarget(const std::filesystem::path& given) {
+    const std::string name = given.string();
+    auto failure = [&name](int error) {
+        return fileMessage(DesignProblem::WriteFailed, name, error);
+    };
+    // A link is saved through: the file it points to is written, and made
+    // where it does not exist yet.
+    const auto followed = followLinks(given);
+    if (const int* error = std::get_if<int>(&followed)) return failure(*error);
+    SaveTarget t;
+    t.path = std::get<std::filesystem::path>(followed);
+    t.exists = ::stat(t.path.c_str(), &t.existing) == 0;
+    if (t.exists && !S_ISREG(t.existing.st_mode))
+        return fileMessage(
+            DesignProblem::WriteFailed, name, 0,
+            S_ISDIR(t.existing.st_mode) ? FileFault::IsAFolder : FileFault::NotAFile);
+    // A file the user may not write is not replaced, even where the folder
+    // would let the rename through.
+    if (t.exists && ::access(t.path.c_str(), W_OK) != 0) return failure(errno);
+    return t;
+}
+
+}  // namespace
+
+std::optional<DesignMessage> checkSaveTarget(const std::filesystem::path& given) {
+    const auto target = saveTarget(given);
+    if (const DesignMessage* refused = std::get_if<DesignMessage>(&target)) return *refused;
+    const std::filesystem::path& path = std::get<SaveTarget>(target).path;
+    const std::filesystem::path folder =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    // The temporary is made in the folder, and renamed there.
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return fileMessage(DesignProblem::WriteFailed, given.string(), errno);
+    return std::nullopt;
+}
+
 std::optional<DesignMessage> saveDesignFile(const std::filesystem::path& given,
                                             const DesignDocument& document) {
     const std::string name = given.string();
@@ -913,27 +1145,24 @@ std::optional<DesignMessage> saveDesignFile(const std::filesystem::path& given,
         m.key = bad.key;
         return m;
     }
-    // What could not be opened again is not saved: a number beyond the limits.
-    if (DesignRead check = parseDesign(text, name); !check.ok()) return check.message;
+    // What could not be opened again is not saved: a number beyond the
+    // limits, a name too long, too many loads; nor, though a design within
+    // the limits always fits, a text over the reader's cap.
+    if (DesignRead check = parseText(text, name, false); !check.ok()) return check.message;
+    if (text.size() > kMaxDesignFileBytes) {
+        DesignMessage m;
+        m.problem = DesignProblem::TooLarge;
+        m.file = name;
+        return m;
+    }
     auto failure = [&name](int error) {
         return fileMessage(DesignProblem::WriteFailed, name, error);
     };
-    // A link is saved through: the file it points to is written, and made
-    // where it does not exist yet.
-    const auto followed = followLinks(given);
-    if (const int* error = std::get_if<int>(&followed)) return failure(*error);
-    const std::filesystem::path path = std::get<std::filesystem::path>(followed);
+    const auto target = saveTarget(given);
+    if (const DesignMessage* refused = std::get_if<DesignMessage>(&target)) return *refused;
+    const auto& [path, existing, exists] = std::get<SaveTarget>(target);
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-
-    struct stat existing {};
-    const bool exists = ::stat(path.c_str(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode))
-        return fileMessage(DesignProblem::WriteFailed, name, 0,
-                           S_ISDIR(existing.st_mode) ? FileFault::IsAFolder : FileFault::NotAFile);
-    // A file the user may not write is not replaced, even where the folder
-    // would let the rename through.
-    if (exists && ::access(path.c_str(), W_OK) != 0) return failure(errno);
 
     removeStaleTemporaries(folder, path);
 

@@ -20,9 +20,11 @@
 // "power_w", "ratings" (and each of its three), "swr_target" and "loads" may
 // be left out (100 W, no ratings, 1.5, no loads), as may a load's "line" and
 // a line's "cable"; every other key shown is required. Every number lies
-// within the limits of model/limits.h. Keys this version does not know are
-// ignored. The window's ties hold whatever the file says: a design is read
-// and written with them applied.
+// within the limits of model/limits.h, every text (a load's name and antenna,
+// a cable) holds at most kMaxNameCharacters characters. Keys this version
+// does not know are ignored; a key given twice in one object is refused. The
+// window's ties hold whatever the file says: a design is read and written
+// with them applied.
 //
 // Reading never throws: it gives the document or a message saying what is
 // wrong and where. The messages are records, so that the window can word
@@ -42,12 +44,32 @@ namespace tuner {
 
 // The format's version this program writes, and the newest it reads.
 constexpr int kDesignFormatVersion = 1;
-// Larger files are refused unread.
-constexpr std::size_t kMaxDesignFileBytes = std::size_t{1} << 20;
+
+// The most bytes the writer gives a design within the limits: every number
+// in its longest shortest-round-trip text (a sign, 17 digits, a point and a
+// three-digit exponent), every text at kMaxNameCharacters characters of the
+// longest JSON form (a control character is "\u00XX", six bytes), and the
+// keys and punctuation around them, counted with room to spare. A load has 13
+// numbers and three texts; the rest of the document (the tuner, the power, the
+// ratings, the target and a search space of kMaxCapacitorChoices choices)
+// lies far below kDesignHeadBytes.
+namespace design_size {
+constexpr std::size_t kNumberBytes = 24;
+constexpr std::size_t kTextBytes = 2 + 6 * kMaxNameCharacters;
+constexpr std::size_t kLoadKeysBytes = 256;
+constexpr std::size_t kLoadBytes = kLoadKeysBytes + 13 * kNumberBytes + 3 * kTextBytes;
+constexpr std::size_t kDesignHeadBytes = 8192;
+constexpr std::size_t kLargestDesign = kDesignHeadBytes + kMaxLoads * kLoadBytes;
+}  // namespace design_size
+
+// Larger files are refused unread: the largest design the program writes,
+// rounded up to whole MiB, so that whatever it saves it opens again.
+constexpr std::size_t kMaxDesignFileMiB = (design_size::kLargestDesign + (1u << 20) - 1) >> 20;
+constexpr std::size_t kMaxDesignFileBytes = kMaxDesignFileMiB << 20;
 
 enum class DesignProblem {
     Unreadable,    // the file cannot be opened or read: `fault` says why
-    TooLarge,      // over kMaxDesignFileBytes
+    TooLarge,      // over kMaxDesignFileBytes (count: kMaxDesignFileMiB)
     Syntax,        // not JSON: line and column of the fault, `syntax` says what it is
     NotAnObject,   // JSON, but not an object
     MissingKey,    // key: the required key that is absent
@@ -61,6 +83,10 @@ enum class DesignProblem {
     LineTooLossy,  // key: a load's line loses more than `range.high` dB (matched, at
                    // the load's frequency)
     WriteFailed,   // saving failed: `fault` says why
+    DuplicateKey,  // key: given a second time in its object, at line and column (the
+                   // second), printable
+    TextTooLong,   // key: a text of `found` characters, more than `count`
+                   // (kMaxNameCharacters)
 };
 
 // Why the system would not read or write a file.
@@ -110,9 +136,11 @@ struct DesignMessage {
     std::size_t line = 0, column = 0;  // Syntax: from 1, column in bytes
     DesignExpected expected = DesignExpected::None;
     ValueRange range;       // Range: the limits; LineTooLossy: 0 .. the most dB
-    std::size_t count = 0;  // WrongType/WrongLength of Numbers: how many; TooManyLoads: limit
+    std::size_t count = 0;  // WrongType/WrongLength of Numbers: how many; TooManyLoads,
+                            // TextTooLong, TooLarge: the limit
     long long found = 0;    // WrongLength: how many there are; NewerVersion: the version;
-                            // TooManyLoads: how many loads the file holds
+                            // TooManyLoads: how many loads the file holds; TextTooLong:
+                            // its characters
     FileFault fault = FileFault::Other;  // Unreadable, WriteFailed
     int error = 0;                       // Unreadable, WriteFailed: errno, where one
     SyntaxFault syntax = SyntaxFault::Other;
@@ -144,17 +172,28 @@ DesignRead readDesignFile(const std::filesystem::path& path);
 std::string writeDesign(const DesignDocument& document);
 
 // Writes the document to `path` atomically: a temporary file in the same
-// folder (".NAME.tuner-save-XXXXXXXX", locked while it is written), flushed
-// to the disk, then renamed over `path`, so that a crash or a full disk
-// leaves the old file whole. A symbolic link is followed to the file it
-// names (which need not exist yet), and that file is written. An existing
-// file keeps its permissions; one the user may not write, or one that is not
-// a regular file, is refused, untouched. Temporaries of the same target that
-// an earlier save left behind (no save holds them) are removed. Returns the
+// folder (".NAME.tuner-save-XXXXXXXX", eight lower-case hex digits, locked
+// while it is written), flushed to the disk, then renamed over `path`, so
+// that a crash or a full disk leaves the old file whole. A symbolic link is
+// followed to the file it names (which need not exist yet), and that file is
+// written. An existing file keeps its permissions; one the user may not
+// write, or one that is not a regular file, is refused, untouched.
+// Temporaries of the same target that an earlier save left behind are
+// removed where they are provably a save's own: exactly that name, a regular
+// file of the user's with one link, no save holding its lock, no larger than
+// a design file, and holding the start of what the writer writes (or empty
+// for over a minute); anything else of a similar name stays. Returns the
 // message of a failure (WriteFailed, or NotFinite naming the key), or
-// nothing. A document the reader would refuse (a number beyond the limits)
-// is not saved: its message is returned, as reading it would give it.
+// nothing. A document the reader would refuse (a number beyond the limits, a
+// text too long, too many loads) is not saved: its message is returned, as
+// reading it would give it, and nothing is written.
 std::optional<DesignMessage> saveDesignFile(const std::filesystem::path& path,
                                             const DesignDocument& document);
+
+// Whether a save to `path` could begin: the checks saveDesignFile makes before
+// it writes (links, a folder or device in the way, a file the user may not
+// write) and a folder the user may write in. WriteFailed where not; a save
+// may still fail later (a full disk).
+std::optional<DesignMessage> checkSaveTarget(const std::filesystem::path& path);
 
 }  // namespace tuner

@@ -216,17 +216,20 @@ namespace {
 
 // The points of one imported sweep are one antenna, named after the file.
 ReadResult oneAntenna(ReadResult read, std::string_view prefix) {
-    for (LoadSpec& row : read.rows) row.antenna = std::string(prefix);
+    const std::string antenna = firstCharacters(prefix, kMaxNameCharacters);
+    for (LoadSpec& row : read.rows) row.antenna = antenna;
     return read;
 }
 
 }  // namespace
 
 std::string importedRowName(std::string_view prefix, double frequencyMhz) {
-    std::string name(prefix);
+    std::string frequency = numberText(frequencyMhz, 7);
+    frequency += " MHz";
+    // A long file name is cut: a name holds at most kMaxNameCharacters.
+    std::string name = firstCharacters(prefix, kMaxNameCharacters - 1 - frequency.size());
     if (!name.empty()) name += ' ';
-    name += numberText(frequencyMhz, 7);
-    name += " MHz";
+    name += frequency;
     return name;
 }
 

@@ -85,7 +85,8 @@ ReadResult readTouchstone(std::string_view text, std::string_view prefix);
 // kMaxReadBytes without being read.
 ReadResult readLoadFile(const std::filesystem::path& path);
 
-// The text of a row's name for an imported point: "prefix 14.2 MHz".
+// The text of a row's name for an imported point: "prefix 14.2 MHz", the prefix
+// cut where the whole would have more than kMaxNameCharacters characters.
 std::string importedRowName(std::string_view prefix, double frequencyMhz);
 
 // A short English description, for logs and tests; the window shows its own.

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <string_view>
 
 #include "loads/engine.h"
 #include "model/entries.h"
@@ -36,23 +37,77 @@ std::string number(double v) {
 }
 
 std::string field(const std::string& text, char separator) {
-    if (separator != ',') {
-        std::string flat = text;
-        for (char& c : flat)
-            if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-        return flat;
+    return csvText(text, separator);
+}
+
+// The length of the well-formed UTF-8 character at the start of `s`, or 0.
+std::size_t utf8Length(std::string_view s) {
+    const auto byte = [&s](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char b = byte(0);
+    if (b < 0x80) return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        if (b == 0xE0) low = 0xA0;
+        if (b == 0xED) high = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        if (b == 0xF0) low = 0x90;
+        if (b == 0xF4) high = 0x8F;
+    } else {
+        return 0;
     }
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    if (s.size() < length || byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t k = 2; k < length; ++k)
+        if (byte(k) < 0x80 || byte(k) > 0xBF) return 0;
+    return length;
+}
+
+}  // namespace
+
+std::string csvText(std::string_view text, char separator) {
+    // Every control character (C0, DEL, C1) a blank, every byte that is no
+    // UTF-8 the replacement character, as a design file saves it.
+    std::string clean;
+    clean.reserve(text.size());
+    for (std::string_view rest = text; !rest.empty();) {
+        const std::size_t length = utf8Length(rest);
+        const auto b = static_cast<unsigned char>(rest[0]);
+        if (length == 0) {
+            clean += "\xEF\xBF\xBD";
+            rest.remove_prefix(1);
+            continue;
+        }
+        const bool control =
+            (length == 1 && (b < 0x20 || b == 0x7F)) ||
+            (length == 2 && b == 0xC2 && static_cast<unsigned char>(rest[1]) < 0xA0);
+        if (control)
+            clean += ' ';
+        else
+            clean.append(rest.substr(0, length));
+        rest.remove_prefix(length);
+    }
+    // A spreadsheet takes a cell that starts with one of these (after
+    // blanks, or a tab or carriage return) for a formula: a quote before it
+    // makes it text.
+    const std::size_t first = clean.find_first_not_of(' ');
+    const bool formula = (!text.empty() && (text[0] == '\t' || text[0] == '\r')) ||
+                         (first != std::string::npos &&
+                          std::string_view("=+-@").find(clean[first]) != std::string_view::npos);
+    if (formula) clean.insert(clean.begin(), '\'');
+    if (separator != ',') return clean;
+    if (!formula && clean.find_first_of(",\"") == std::string::npos) return clean;
     std::string quoted = "\"";
-    for (char c : text) {
+    for (char c : clean) {
         if (c == '"') quoted += '"';
         quoted += c;
     }
     quoted += '"';
     return quoted;
 }
-
-}  // namespace
 
 std::vector<LoadSpec> defaultLoads(const TunerDesign& design) {
     std::vector<LoadSpec> loads;

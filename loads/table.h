@@ -5,6 +5,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "loads/row.h"
@@ -23,9 +24,18 @@ std::vector<LoadSpec> loadsOrDefault(const DesignDocument& document);
 // the caller words the row's record in its own language.
 using RowErrorWording = std::function<std::string(const RowAnalysis& row)>;
 
+// A text cell (a name, a cable, an error) as the CSV and the tab-separated
+// copy write it, safe in a spreadsheet: every control character (a tab, a
+// line break, NUL, an escape, DEL, U+0080..U+009F) a blank, every byte that
+// is no UTF-8 U+FFFD; a cell that starts (after blanks) with "=", "+", "-"
+// or "@", or with a tab or a carriage return, gets a "'" before it (and, in
+// CSV, quotes), so that no spreadsheet runs it as a formula. `separator` ','
+// quotes as RFC 4180 where a cell needs it. Numbers never come here.
+std::string csvText(std::string_view text, char separator);
+
 // The table as text: a header, then one line per row. `separator` ',' gives
 // CSV (RFC 4180 quoting where a field needs it); '\t' gives tab-separated
-// text for a spreadsheet (tabs and line breaks inside a name become blanks).
+// text for a spreadsheet. Text cells as csvText writes them.
 // Numbers with "." and 10 significant digits; a figure that is not known is
 // empty; an infinite SWR is "inf". The first columns are
 //   name,frequency_mhz,r_ohm,x_ohm,matched,c1_pf,c2_pf,swr,limit,

@@ -1,7 +1,11 @@
 #include "model/design.h"
 #include "common/number_text.h"
 
+#include <utf8proc.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <initializer_list>
 #include <ostream>
 #include <string_view>
@@ -16,6 +20,22 @@ void applyTies(TunerDesign& design) {
 
 const std::string& antennaOf(const LoadSpec& load) {
     return load.antenna.empty() ? load.name : load.antenna;
+}
+
+std::string antennaKey(std::string_view name) {
+    // Plain ASCII is its own normal form.
+    if (std::all_of(name.begin(), name.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(name);
+    utf8proc_uint8_t* composed = nullptr;
+    const utf8proc_ssize_t length =
+        utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(name.data()),
+                     static_cast<utf8proc_ssize_t>(name.size()), &composed,
+                     static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+    if (length < 0) return std::string(name);  // no UTF-8: nothing was allocated
+    std::string key(reinterpret_cast<const char*>(composed), static_cast<std::size_t>(length));
+    std::free(composed);
+    return key;
 }
 
 TunerDesign designForRow(const TunerDesign& design, const LoadSpec& load) {

@@ -10,6 +10,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tuner {
@@ -129,6 +130,12 @@ void applyTies(TunerDesign& design);
 
 // The antenna a row belongs to: its `antenna`, else its name.
 const std::string& antennaOf(const LoadSpec& load);
+
+// What rows are counted as one antenna by: the antenna's name (antennaOf) in
+// Unicode normal form C, so that names that differ only in how a character
+// is composed ("e" and a combining accent, or the accented letter) are one
+// antenna. A name that is no UTF-8 is its own key.
+std::string antennaKey(std::string_view antennaName);
 
 // The tuner as the band switch sets it for a row: each coil at the row's
 // turns, its length following at the winding's pitch (length x row turns /

@@ -18,6 +18,8 @@
 //   loss constants k1, k2         0 .. 100 (dB per 100 m per sqrt(MHz), per MHz)
 //   loss of a whole line          at most 1000 dB, matched, at its load's frequency
 //   loads of a design             at most 5000 (the import limit)
+//   a load's name, its antenna's name, a cable's name
+//                                 at most 100 characters
 //   SWR that counts as matched    1.01 .. 3
 //
 // The window's own entries are not held to these: what its run reads is the
@@ -58,6 +60,8 @@ inline constexpr ValueRange kLineLengthMRange{0.0, 10000.0};
 inline constexpr ValueRange kLossConstantRange{0.0, 100.0};
 inline constexpr double kMaxLineLossDb = 1000.0;
 inline constexpr std::size_t kMaxLoads = 5000;
+// Characters (Unicode code points; a byte that is no UTF-8 counts as one).
+inline constexpr std::size_t kMaxNameCharacters = 100;
 inline constexpr ValueRange kSwrTargetRange{kMinSwrTarget, kMaxSwrTarget};
 
 // A limit as a message shows it: plain decimals, no exponent ("1000000",

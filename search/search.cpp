@@ -1037,8 +1037,8 @@ bool setRows(Setup& s) {
     TunerNetwork probe{};
     for (int r = 0; r < s.rows; ++r) {
         LoadSpec load = doc.loads[static_cast<std::size_t>(r)];
-        const auto [it, added] =
-            antennaIndex.emplace(antennaOf(load), static_cast<int>(antennaIndex.size()));
+        const auto [it, added] = antennaIndex.emplace(antennaKey(antennaOf(load)),
+                                                      static_cast<int>(antennaIndex.size()));
         if (added) s.rowsOfAntenna.emplace_back();
         s.antennaOfRow.push_back(it->second);
         s.rowsOfAntenna[static_cast<std::size_t>(it->second)].push_back(r);

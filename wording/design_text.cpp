@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "common/printable.h"
 #include "model/limits.h"
 #include "wording/wording.h"
 
@@ -105,7 +106,8 @@ std::string expectedValue(const Translator& tr, const DesignMessage& m) {
 }  // namespace
 
 std::string designMessageText(const Translator& tr, const DesignMessage& m) {
-    const std::string& file = m.file;
+    // A name from the system or the command line, safe and short on a terminal.
+    const std::string file = printableFileName(m.file);
     const std::string& key = m.key;
     switch (m.problem) {
         case DesignProblem::Unreadable:
@@ -113,9 +115,9 @@ std::string designMessageText(const Translator& tr, const DesignMessage& m) {
                         {file, fileFault(tr, m)});
         case DesignProblem::TooLarge:
             return fill(tr.translate("DesignMessages",
-                                     "Fisierul %1 are peste 1 MiB: este prea mare pentru un "
+                                     "Fisierul %1 are peste %2 MiB: este prea mare pentru un "
                                      "proiect."),
-                        {file});
+                        {file, std::to_string(kMaxDesignFileMiB)});
         case DesignProblem::Syntax:
             return fill(
                 tr.translate("DesignMessages",
@@ -165,6 +167,15 @@ std::string designMessageText(const Translator& tr, const DesignMessage& m) {
         case DesignProblem::WriteFailed:
             return fill(tr.translate("DesignMessages", "Proiectul nu poate fi salvat in %1 (%2)."),
                         {file, fileFault(tr, m)});
+        case DesignProblem::DuplicateKey:
+            return fill(tr.translate("DesignMessages",
+                                     "Fisierul %1, linia %2: cheia \"%3\" apare a doua oara."),
+                        {file, std::to_string(m.line), key});
+        case DesignProblem::TextTooLong:
+            return fill(tr.translate("DesignMessages",
+                                     "Fisierul %1: \"%2\" are %3 caractere, mai multe decat cele "
+                                     "%4 pe care le poate avea un nume."),
+                        {file, key, std::to_string(m.found), std::to_string(m.count)});
     }
     return file;
 }

@@ -103,6 +103,10 @@ std::string coverageRefusalText(const Translator& tr, const CoverageOutcome& out
     return {};
 }
 
+std::string fullWindingText(const Translator& tr) {
+    return tr.translate("LoadTable", "toata infasurarea, fara priza");
+}
+
 std::string searchMessageText(const Translator& tr, const SearchMessage& m) {
     const std::string coil = std::to_string(m.coil);
     switch (m.problem) {

@@ -44,6 +44,10 @@ std::string coverageRefusalText(const Translator& tr, const CoverageOutcome& out
 // as the message gives it.
 std::string designMessageText(const Translator& tr, const DesignMessage& message);
 
+// The band switch's position of a row on the whole winding, no tap, as the
+// table's turns column names it: "toata infasurarea, fara priza".
+std::string fullWindingText(const Translator& tr);
+
 // What is wrong with the inputs of a design search.
 std::string searchMessageText(const Translator& tr, const SearchMessage& message);
 

@@ -250,7 +250,10 @@ QVariant LoadTableModel::display(const Row& r, int column, bool editing) const {
         case LineK2:
             return l.line ? exact(l.line->lossK2) : QString();
         case Turns:
-            return l.turns ? switchTurnsText(*l.turns) : QString();
+            // The full winding by its name; its editor starts empty (the
+            // same position).
+            if (l.turns) return switchTurnsText(*l.turns);
+            return editing ? QString() : qtText(fullWindingText(QtTranslator()));
         default:
             break;
     }
@@ -763,7 +766,7 @@ std::string LoadTableModel::tableText(char separator) const {
     const QtTranslator tr;
     return loadTableText(
         loads, analyses, [&tr](const RowAnalysis& a) { return rowErrorText(tr, a); }, power_,
-        ratings_, separator, linkTurns, swrTarget_);
+        ratings_, separator, linkTurns, swrTarget_, winding_ ? &*winding_ : nullptr);
 }
 
 }  // namespace tuner
