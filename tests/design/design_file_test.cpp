@@ -594,6 +594,20 @@ const BadForm kBadForms[] = {
         kSwrTargetRange),
     {"an SWR target as text", [](Json& j) { j["swr_target"] = "2"; }, DesignProblem::WrongType,
      "swr_target", DesignExpected::Number},
+    // Names of at most kMaxNameCharacters characters (a character of two
+    // bytes counts once).
+    {"a name of 101 characters", [](Json& j) { j["loads"][0]["name"] = std::string(101, 'a'); },
+     DesignProblem::TextTooLong, "loads[0].name", DesignExpected::Text, kMaxNameCharacters, 101},
+    {"an antenna's name of 101 accented characters",
+     [](Json& j) {
+         std::string name;
+         for (int k = 0; k < 101; ++k) name += "\xC4\x83";
+         j["loads"][1]["antenna"] = name;
+     },
+     DesignProblem::TextTooLong, "loads[1].antenna", DesignExpected::Text, kMaxNameCharacters, 101},
+    {"a cable's name of 150 characters",
+     [](Json& j) { firstLine(j)["cable"] = std::string(150, 'c'); }, DesignProblem::TextTooLong,
+     "loads[0].line.cable", DesignExpected::Text, kMaxNameCharacters, 150},
     // Not a design at all.
     {"an array",
      [](Json& j) {
@@ -714,7 +728,7 @@ TEST_P(BadDesignText, GivesItsMessageNamingTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, BadDesignText, ::testing::ValuesIn(kBadTexts));
 
-TEST(DesignFile, AMebibyteIsTheLimit) {
+TEST(DesignFile, TheReadersCapIsTheLimit) {
     std::string text = kExample;
     text.resize(kMaxDesignFileBytes, ' ');
     EXPECT_TRUE(parseDesign(text, "big.tuner").ok());
@@ -722,6 +736,75 @@ TEST(DesignFile, AMebibyteIsTheLimit) {
     const DesignRead r = parseDesign(text, "big.tuner");
     EXPECT_EQ(r.message.problem, DesignProblem::TooLarge);
     EXPECT_THAT(englishText(r.message), StartsWith("big.tuner: "));
+    EXPECT_THAT(englishText(r.message),
+                HasSubstr("larger than " + std::to_string(kMaxDesignFileMiB) + " MiB"));
+}
+
+TEST(DesignFile, ANameOfTheMostCharactersIsKept) {
+    Json j = Json::parse(writeDesign(documentWithLoads()));
+    std::string accented;
+    for (std::size_t k = 0; k < kMaxNameCharacters; ++k) accented += "\xC8\x99";  // s-comma
+    j["loads"][0]["name"] = accented;
+    j["loads"][0]["antenna"] = std::string(kMaxNameCharacters, 'a');
+    const DesignRead r = parseDesign(j.dump(), "long.tuner");
+    ASSERT_TRUE(r.ok()) << englishText(r.message);
+    EXPECT_EQ(r.document->loads[0].name, accented);
+}
+
+// A key given twice would be taken last-wins by the JSON library: it is
+// refused, naming the key as the file places it and the line of the second.
+struct DuplicateCase {
+    const char* what;
+    std::string text;
+    const char* key;
+    std::size_t line;
+};
+
+void PrintTo(const DuplicateCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+const DuplicateCase kDuplicates[] = {
+    {"the frequency",
+     exampleWith("\"frequency_mhz\": 14.25,", "\"frequency_mhz\": 14.25,\n\"frequency_mhz\": 7,"),
+     "frequency_mhz", 9},
+    {"a coil's turns", exampleWith("\"turns\":", "\"turns\": [1, 1, 1, 1, 0], \"turns\":"),
+     "coils.turns", 4},
+    {"a key unknown to this version",
+     exampleWith("\"power_w\": 100,", "\"note\": 1, \"note\": 2, \"power_w\": 100,"), "note", 12},
+    {"a line's length",
+     exampleWith("\"loads\": []",
+                 "\"loads\": [{\"name\": \"a\", \"frequency_mhz\": 7, \"antenna_ohm\": [50, 0]},\n"
+                 " {\"name\": \"b\", \"frequency_mhz\": 7, \"antenna_ohm\": [50, 0],\n"
+                 "  \"line\": {\"length_m\": 1, \"impedance_ohm\": 50,\n"
+                 "   \"length_m\": 2}}]"),
+     "loads[1].line.length_m", 16},
+    {"a key with escape bytes",
+     exampleWith("\"power_w\": 100,", "\"\\u001b[2J\": 1, \"\\u001b[2J\": 1, \"power_w\": 100,"),
+     "\\x1B[2J", 12},
+};
+
+class DuplicateKey : public ::testing::TestWithParam<DuplicateCase> {};
+
+TEST_P(DuplicateKey, IsRefusedNamingKeyAndLine) {
+    const DuplicateCase& c = GetParam();
+    const DesignRead r = parseDesign(c.text, "twice.tuner");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.message.problem, DesignProblem::DuplicateKey);
+    EXPECT_EQ(r.message.key, c.key);
+    EXPECT_EQ(r.message.line, c.line);
+    const std::string text = englishText(r.message);
+    EXPECT_THAT(text, StartsWith("twice.tuner: line " + std::to_string(c.line)));
+    EXPECT_THAT(text, HasSubstr(std::string("\"") + c.key + "\""));
+    EXPECT_TRUE(printable(text)) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DuplicateKey, ::testing::ValuesIn(kDuplicates));
+
+// The same key in different objects is no duplicate.
+TEST(DesignFile, TheSameKeyInOtherObjectsIsNoDuplicate) {
+    const DesignRead r = parseDesign(writeDesign(documentWithLoads()), "loads.tuner");
+    EXPECT_TRUE(r.ok()) << englishText(r.message);
 }
 
 class DesignFiles : public ::testing::Test {
@@ -749,6 +832,92 @@ class DesignFiles : public ::testing::Test {
 
     fs::path folder;
 };
+
+// The largest design the program can write: the most loads, every text at
+// its most characters in its longest JSON form (control characters, six
+// bytes each), every number in its longest text, the ratings, a target and
+// a search space with every capacitor choice. It stays within the reader's
+// cap, is saved and opens again as it was.
+DesignDocument largestDesign() {
+    // Shortest round-trip texts of 24 characters (17 digits, a sign, an exponent).
+    const double tiny = 1.2345678901234567e-300;
+    const double negative = -tiny;
+    const std::string text(kMaxNameCharacters, '\x01');
+    DesignDocument doc;
+    doc.design = defaultDesign();
+    for (CoilGeometry& c : doc.design.coils) c = {tiny, tiny, tiny};
+    doc.design.frequencyMhz = 0.012345678901234567;
+    doc.design.c1MinPf = doc.design.c2MinPf = tiny;
+    doc.design.c1MaxPf = doc.design.c2MaxPf = 999999.12345678901;
+    doc.design.antennaR = tiny;
+    doc.design.antennaX = negative;
+    applyTies(doc.design);
+    doc.powerW = tiny;
+    doc.ratings = {tiny, tiny, tiny};
+    doc.swrTarget = 1.0123456789012345;
+    SearchSpace space;
+    for (CoilRange& r : space.coils) r = {tiny, 999.5, 0.5, true};
+    space.capacitors.assign(kMaxCapacitorChoices, {tiny, tiny, tiny, tiny});
+    doc.search = space;
+    LoadSpec load;
+    load.name = load.antenna = text;
+    load.frequencyMhz = 0.012345678901234567;
+    load.antennaR = tiny;
+    load.antennaX = negative;
+    load.turns = std::array<double, 5>{tiny, tiny, tiny, tiny, tiny};
+    load.line = FeedLine{text, 1.2345678901234567, 0.12345678901234567, tiny, tiny, tiny};
+    doc.loads.assign(kMaxLoads, load);
+    return doc;
+}
+
+TEST_F(DesignFiles, TheLargestDesignIsSavedAndOpensAgain) {
+    const DesignDocument doc = largestDesign();
+    const std::string text = writeDesign(doc);
+    EXPECT_LE(text.size(), kMaxDesignFileBytes);
+    EXPECT_LE(text.size(), design_size::kLargestDesign);
+    const fs::path file = folder / "largest.tuner";
+    const auto failure = saveDesignFile(file, doc);
+    ASSERT_FALSE(failure.has_value()) << englishText(*failure);
+    const DesignRead r = readDesignFile(file);
+    ASSERT_TRUE(r.ok()) << englishText(r.message);
+    EXPECT_TRUE(*r.document == doc);
+    EXPECT_EQ(bitsOf(*r.document), bitsOf(doc));
+}
+
+// What the reader would refuse is not saved, and nothing is written: a load
+// too many, a name too long (whatever the size of the text it makes).
+TEST_F(DesignFiles, ADesignBeyondTheLimitsIsRefusedBeforeWriting) {
+    struct Case {
+        const char* what;
+        std::function<void(DesignDocument&)> edit;
+        DesignProblem problem;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"a load too many",
+         [](DesignDocument& d) { d.loads.assign(kMaxLoads + 1, d.loads.front()); },
+         DesignProblem::TooManyLoads, "loads"},
+        {"twice the loads, each name at its longest",
+         [](DesignDocument& d) {
+             d.loads.assign(2 * kMaxLoads, d.loads.front());
+             for (LoadSpec& l : d.loads) l.name.assign(kMaxNameCharacters, '\x02');
+         },
+         DesignProblem::TooManyLoads, "loads"},
+        {"a name of a megabyte",
+         [](DesignDocument& d) { d.loads[2].name.assign(std::size_t{1} << 20, 'n'); },
+         DesignProblem::TextTooLong, "loads[2].name"},
+    };
+    for (const Case& c : cases) {
+        DesignDocument doc = documentWithLoads();
+        c.edit(doc);
+        const fs::path file = folder / "refused.tuner";
+        const auto failure = saveDesignFile(file, doc);
+        ASSERT_TRUE(failure.has_value()) << c.what;
+        EXPECT_EQ(failure->problem, c.problem) << c.what;
+        EXPECT_EQ(failure->key, c.key) << c.what;
+        EXPECT_TRUE(names().empty()) << c.what;
+    }
+}
 
 TEST_F(DesignFiles, SaveThenReadGivesTheSameDocument) {
     DesignDocument doc = documentWithLoads();
@@ -874,13 +1043,21 @@ TEST_F(DesignFiles, TheNextSaveRemovesTemporariesLeftBehind) {
         bool removed;
     };
     const Leftover leftovers[] = {
-        {".kept.tuner.tuner-save-0a1b2c3d", "{\"antenna-tuner\": 1, \"co", false, 5, true},
+        {".kept.tuner.tuner-save-0a1b2c3d", "{\n  \"antenna-tuner\": 1,\n  \"co", false, 5, true},
         {".kept.tuner.tuner-save-ffffffff", "{", false, 3600, true},
         {".kept.tuner.tuner-save-00000000", "", false, 120, true},
         {".kept.tuner.tuner-save-11111111", "", false, 0, false},
-        {".kept.tuner.tuner-save-22222222", "{\"antenna", true, 3600, false},
+        {".kept.tuner.tuner-save-22222222", "{\n  \"antenna", true, 3600, false},
         {".other.tuner.tuner-save-33333333", "{", false, 3600, false},
         {".kept.tuner.tmp", "{", false, 3600, false},
+        // A user's own files, named like a temporary, are never a save's.
+        {".kept.tuner.tuner-save-mynotes.txt", "notes", false, 3600, false},
+        {".kept.tuner.tuner-save-mynotes", "{\n  \"antenna-tuner\": 1", false, 3600, false},
+        {".kept.tuner.tuner-save-0a1b2c3d4", "{", false, 3600, false},
+        {".kept.tuner.tuner-save-0A1B2C3D", "{", false, 3600, false},
+        {".kept.tuner.tuner-save-44444444", "my notes", false, 3600, false},
+        {".kept.tuner.tuner-save-55555555", "{\"antenna-tuner\": 1}", false, 3600, false},
+        {".kept.tuner.tuner-save-66666666", " ", false, 3600, false},
     };
     const fs::path file = folder / "kept.tuner";
     ASSERT_FALSE(saveDesignFile(file, documentWithLoads()).has_value());
@@ -904,6 +1081,25 @@ TEST_F(DesignFiles, TheNextSaveRemovesTemporariesLeftBehind) {
     for (const Leftover& l : leftovers)
         EXPECT_EQ(fs::exists(folder / l.name), !l.removed) << l.name;
     EXPECT_EQ(readDesignFile(file).document->powerW, 5);
+}
+
+// A file of the user's hard-linked under a temporary's name, even one holding
+// what a save writes, is no save's own: the save leaves it.
+TEST_F(DesignFiles, AUsersFileNamedLikeATemporarySurvivesASave) {
+    const fs::path file = folder / "mine.tuner";
+    const fs::path notes = folder / "notes.tuner";
+    ASSERT_FALSE(saveDesignFile(notes, documentWithLoads()).has_value());
+    const std::string kept = contents(notes);
+    const fs::path linked = folder / ".mine.tuner.tuner-save-89abcdef";
+    fs::create_hard_link(notes, linked);
+    const fs::path named = folder / ".mine.tuner.tuner-save-mynotes.txt";
+    std::ofstream(named, std::ios::binary) << kept;
+    for (const fs::path& p : {linked, named})
+        fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    ASSERT_FALSE(saveDesignFile(file, documentWithLoads()).has_value());
+    EXPECT_EQ(contents(linked), kept);
+    EXPECT_EQ(contents(named), kept);
+    EXPECT_EQ(contents(notes), kept);
 }
 
 // A full disk: the message says so, the old file stays whole, and no
