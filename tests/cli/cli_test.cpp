@@ -181,6 +181,89 @@ TEST_F(CommandLine, AnOutputThatFailsExitsTwo) {
     }
 }
 
+// Whether a message is safe on a terminal: UTF-8 without a control
+// character but its one closing line break.
+bool safeOnATerminal(const std::string& text) {
+    for (std::size_t k = 0; k + 1 < text.size(); ++k) {
+        const auto b = static_cast<unsigned char>(text[k]);
+        if (b < 0x20 || b == 0x7F) return false;
+        // U+0080..U+009F, C2 80 .. C2 9F.
+        if (b == 0xC2 && static_cast<unsigned char>(text[k + 1]) < 0xA0) return false;
+    }
+    return text.empty() || text.back() == '\n';
+}
+
+// A file's name reaches the terminal printable (escape sequences, a bell, a
+// line break and bytes that are no UTF-8 as \xNN) and shortened to its start
+// and end, in every message that names a file.
+TEST_F(CommandLine, HostileFileNamesAreQuotedPrintableAndShort) {
+    const std::string longName = folder_.string() + "/" + std::string(100000, 'a') + "-end.tuner";
+    struct Case {
+        std::string name;
+        const char* shows;  // what the message shows of it
+    };
+    const Case names[] = {
+        {"\x1B]0;owned\x07\x1B[2Jclear.tuner", "\\x1B]0;owned\\x07\\x1B[2Jclear.tuner"},
+        {"two\nlines.tuner", "two\\x0Alines.tuner"},
+        {"bad-\xFF\xC3(utf8.tuner", "bad-\\xFF\\xC3(utf8.tuner"},
+        {"csi-\xC2\x9B" "31m.tuner", "csi-\\xC2\\x9B31m.tuner"},
+        {longName, "aaaa-end.tuner"},
+    };
+    const RecordingTranslator tr;
+    for (const Case& c : names) {
+        SCOPED_TRACE(c.shows);
+        const std::vector<std::vector<std::string>> commands = {
+            {"--table", c.name},
+            {"--coverage", c.name},
+            {"--optimize", c.name},
+            {"--optimize", file("good.tuner"), "--write", c.name + "/x.tuner"},
+        };
+        for (const auto& args : commands) {
+            const Run r = run(args, tr);
+            EXPECT_EQ(r.result.exitStatus, kExitBadInput);
+            EXPECT_EQ(r.out, "");
+            EXPECT_TRUE(safeOnATerminal(r.err)) << r.err;
+            EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+            EXPECT_LT(r.err.size(), 600u);
+            EXPECT_NE(r.err.find(c.shows), std::string::npos) << r.err;
+        }
+    }
+    // The long name keeps its start too, its middle cut.
+    const Run r = run({"--table", longName}, tr);
+    EXPECT_NE(r.err.find(" " + folder_.string() + "/aaa"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("a...a"), std::string::npos) << r.err;
+}
+
+// --optimize --write: a file that cannot be written is said before the
+// search, with nothing on standard output; "-" is refused, not made a file.
+TEST_F(CommandLine, OptimizeWritesNothingWhereItCannotSave) {
+    const std::string good = file("good.tuner");
+    fs::create_directories(folder_ / "a-folder");
+    struct Case {
+        std::string write;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"-", "--write -: iesirea standard primeste deja tabelul proiectelor"},
+        {(folder_ / "no-such-folder" / "best.tuner").string(), "nu exista fisierul sau dosarul"},
+        {(folder_ / "a-folder").string(), "este un dosar"},
+        {(folder_ / "good.tuner" / "best.tuner").string(), "o parte a caii nu este un dosar"},
+    };
+    const fs::path before = fs::current_path();
+    fs::current_path(folder_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.write);
+        const RecordingTranslator tr;
+        const Run r = run({"--optimize", good, "--write", c.write}, tr);
+        EXPECT_EQ(r.result.exitStatus, kExitBadInput);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(folder_ / "-"));
+    fs::current_path(before);
+}
+
 // The help: every option with its value, each description whole, no line
 // longer than 79 characters, and in another language nothing left of the
 // sources' words.
