@@ -254,5 +254,99 @@ TEST(LoadTable, TabSeparatedCopyKeepsEveryCellOnItsLine) {
               static_cast<long>(loadTableColumns().size()));
 }
 
+// Text cells a spreadsheet would run as a formula, or a terminal as a
+// command, are written as spreadsheet exports write them; numbers, negative
+// ones too, stay plain numbers.
+TEST(LoadTable, TextCellsAreSafeInASpreadsheetAndNumbersStayNumbers) {
+    struct Case {
+        std::string name;
+        const char* csv;  // the cell as the CSV line holds it
+        const char* tsv;  // as the tab-separated copy holds it
+    };
+    const Case cases[] = {
+        {"=1+2", "\"'=1+2\"", "'=1+2"},
+        {"+1", "\"'+1\"", "'+1"},
+        {"-12.5", "\"'-12.5\"", "'-12.5"},
+        {"@SUM(A1:A9)", "\"'@SUM(A1:A9)\"", "'@SUM(A1:A9)"},
+        {"=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"",
+         "'=HYPERLINK(\"http://x\",\"y\")"},
+        {"  =x", "\"'  =x\"", "'  =x"},
+        {"\t=x", "\"' =x\"", "' =x"},
+        {"\rtext", "\"' text\"", "' text"},
+        {"esc\x1B[2Jbell\a", "esc [2Jbell ", "esc [2Jbell "},
+        {std::string("nul\0byte", 8), "nul byte", "nul byte"},
+        {"two\nlines", "two lines", "two lines"},
+        {"csi\xC2\x9B"
+         "31m",
+         "csi 31m", "csi 31m"},
+        {"del\x7F", "del ", "del "},
+        {"bad\xFF", "bad\xEF\xBF\xBD", "bad\xEF\xBF\xBD"},
+        {"40 m dipol", "40 m dipol", "40 m dipol"},
+        {"a, b", "\"a, b\"", "a, b"},
+        {"a-b=c", "a-b=c", "a-b=c"},
+        {"\xC8\x99" "ant", "\xC8\x99" "ant", "\xC8\x99" "ant"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.csv);
+        LoadSpec l;
+        l.name = c.name;
+        l.frequencyMhz = 14.2;
+        l.antennaR = 50;
+        l.antennaX = -12.5;
+        l.line = FeedLine{c.name, 50, 0.66, 10, 0.1, 0.001};
+        const std::vector<RowAnalysis> rows = analyzeRows(defaultDesign(), {l});
+        for (const char separator : {',', '\t'}) {
+            const std::string text =
+                loadTableText({l}, rows, kErrorCode, 100, {}, separator, {}, kDefaultSwrTarget);
+            const std::string line = text.substr(text.find('\n') + 1);
+            const std::string cell = separator == ',' ? c.csv : c.tsv;
+            EXPECT_EQ(line.rfind(cell + separator, 0), 0u) << line;
+            // The cable's name is a text cell too.
+            EXPECT_NE(line.find(separator + cell + separator + "10" + separator), std::string::npos)
+                << line;
+            // The reactance is a number, sign and all.
+            EXPECT_NE(line.find(std::string(1, separator) + "-12.5" + separator), std::string::npos)
+                << line;
+            // One line, and no control character but the separator.
+            EXPECT_EQ(line.find('\n'), line.size() - 1);
+            for (std::size_t k = 0; k + 1 < line.size(); ++k) {
+                const auto b = static_cast<unsigned char>(line[k]);
+                EXPECT_TRUE(b >= 0x20 || line[k] == separator) << k;
+            }
+        }
+        // The CSV reads back as the text written.
+        const std::string csv =
+            loadTableText({l}, rows, kErrorCode, 100, {}, ',', {}, kDefaultSwrTarget);
+        EXPECT_EQ(csvOf(csv)[1][0], csvLine(c.csv)[0]);
+    }
+}
+
+// The turns column holds the turns in circuit of every row: a row's switch
+// position, and the winding's own turns for a row on the whole winding, in
+// the command line's CSV as in the copy the window makes with its winding.
+TEST(LoadTable, TheTurnsColumnIsTheSameOnTheCommandLineAndInTheWindow) {
+    DesignDocument doc;
+    doc.design = defaultDesign();
+    LoadSpec whole{"whole winding", 14.2, 60, 10, std::nullopt};
+    LoadSpec tapped = whole;
+    tapped.name = "tapped";
+    tapped.turns = std::array<double, 5>{4, 3, 5.5, 2, 0};
+    doc.loads = {whole, tapped};
+    std::ostringstream out;
+    ASSERT_TRUE(printLoadTable(doc, kErrorCode, out).written);
+    const auto cli = csvOf(out.str());
+    const TunerDesign shown = asEntriesShow(doc.design);
+    const std::string window = loadTableText(doc.loads, analyzeRows(shown, doc.loads), kErrorCode,
+                                             100, {}, ',', {}, kDefaultSwrTarget, &shown);
+    const auto copy = csvOf(window);
+    const auto& header = cli[0];
+    const std::size_t turns =
+        static_cast<std::size_t>(std::find(header.begin(), header.end(), "turns") - header.begin());
+    ASSERT_LT(turns, header.size());
+    EXPECT_EQ(cli[1][turns], "4 3 7 4 0");
+    EXPECT_EQ(cli[2][turns], "4 3 5.5 2 0");
+    for (std::size_t r = 1; r < 3; ++r) EXPECT_EQ(copy[r][turns], cli[r][turns]) << r;
+}
+
 }  // namespace
 }  // namespace tuner::test

@@ -87,10 +87,12 @@ std::vector<Worded> everyText(const Translator& tr) {
         add("search", static_cast<int>(p), searchMessageText(tr, {p, 2, 0, 2048, 1024}));
 
     using D = DesignProblem;
-    for (const D p : {D::Unreadable, D::TooLarge, D::Syntax, D::NotAnObject, D::MissingKey,
-                      D::WrongType, D::WrongLength, D::NotFinite, D::OutOfRange, D::NewerVersion,
-                      D::TooManyLoads, D::LineTooLossy, D::WriteFailed})
+    for (const D p :
+         {D::Unreadable, D::TooLarge, D::Syntax, D::NotAnObject, D::MissingKey, D::WrongType,
+          D::WrongLength, D::NotFinite, D::OutOfRange, D::NewerVersion, D::TooManyLoads,
+          D::LineTooLossy, D::WriteFailed, D::DuplicateKey, D::TextTooLong})
         add("design", static_cast<int>(p), designMessageText(tr, designMessage(p)));
+    add("table", 0, fullWindingText(tr));
     DesignMessage noKey = designMessage(D::NotFinite);
     noKey.key.clear();
     add("design", 100, designMessageText(tr, noKey));
