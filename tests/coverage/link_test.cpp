@@ -108,6 +108,22 @@ TEST(LinkSuggestion, CountsAntennasNotRows) {
     EXPECT_EQ(antennasAt(s.bestN4).first, best);
 }
 
+// An antenna whose name is typed in two Unicode normal forms is one antenna.
+TEST(LinkSuggestion, AnAntennaNamedInEitherNormalFormCountsOnce) {
+    const std::vector<LinkLoad> loads = {
+        {7.1, 60, -20,
+         "Dipol \xC8\x99"
+         "ase"},  // s-comma, composed
+        {14.2, 60, -20,
+         "Dipol s\xCC\xA6"
+         "ase"},  // s + combining comma
+        {3.65, 12, 300, "Dipol sase"},
+    };
+    const LinkSuggestion s = suggestLinkTurns(defaultDesign(), loads);
+    ASSERT_EQ(s.status, CoverageStatus::Done);
+    EXPECT_EQ(s.antennas, 2);
+}
+
 TEST(LinkSuggestion, RowsBestFirstAndTheN4ThatMatchesTheMostRows) {
     const LinkSuggestion s = suggestLinkTurns(defaultDesign(), typicalLoads());
     ASSERT_EQ(s.status, CoverageStatus::Done);
