@@ -178,6 +178,10 @@
         <source>dupa --%1 lipseste &lt;%2&gt;</source>
         <translation>&lt;%2&gt; is missing after --%1</translation>
     </message>
+    <message>
+        <source>--write -: iesirea standard primeste deja tabelul proiectelor; dati numele unui fisier (./- pentru un fisier numit -)</source>
+        <translation>--write -: standard output already carries the table of designs; give the name of a file (./- for a file named -)</translation>
+    </message>
 </context>
 <context>
     <name>Coverage</name>
@@ -235,10 +239,6 @@
     <message>
         <source>Fisierul %1 nu poate fi citit (%2).</source>
         <translation>The file %1 cannot be read (%2).</translation>
-    </message>
-    <message>
-        <source>Fisierul %1 are peste 1 MiB: este prea mare pentru un proiect.</source>
-        <translation>The file %1 is larger than 1 MiB: too large for a design file.</translation>
     </message>
     <message>
         <source>Fisierul %1 nu este JSON valid: linia %2, coloana %3 (%4).</source>
@@ -372,6 +372,18 @@
         <source>true sau false</source>
         <translation>true or false</translation>
     </message>
+    <message>
+        <source>Fisierul %1 are peste %2 MiB: este prea mare pentru un proiect.</source>
+        <translation>The file %1 is larger than %2 MiB: too large for a design file.</translation>
+    </message>
+    <message>
+        <source>Fisierul %1, linia %2: cheia &quot;%3&quot; apare a doua oara.</source>
+        <translation>The file %1, line %2: the key &quot;%3&quot; is given a second time.</translation>
+    </message>
+    <message>
+        <source>Fisierul %1: &quot;%2&quot; are %3 caractere, mai multe decat cele %4 pe care le poate avea un nume.</source>
+        <translation>The file %1: &quot;%2&quot; has %3 characters, more than the %4 a name may have.</translation>
+    </message>
 </context>
 <context>
     <name>DesignSearch</name>
@@ -429,6 +441,13 @@
     <message>
         <source>Analiza se opreste: %1</source>
         <translation>The analysis stops: %1</translation>
+    </message>
+</context>
+<context>
+    <name>LoadTable</name>
+    <message>
+        <source>toata infasurarea, fara priza</source>
+        <translation>whole winding, no tap</translation>
     </message>
 </context>
 <context>
