@@ -1,5 +1,6 @@
 // Any bytes as a design file: either a message naming the file and quoting
-// it printably, or a document within the limits of model/limits.h that
+// it printably (a key given twice among them), or a document within the
+// limits of model/limits.h (names within their characters) that
 // writes to a text which reads back to the same document, bit for bit, and
 // writes to the same text again.
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/printable.h"
 #include "design/design_file.h"
 #include "model/limits.h"
 #include "tests/fuzz/load_reader_check.h"
@@ -33,6 +35,10 @@ bool withinLimits(const DesignDocument& doc) {
     for (const auto& rating : {doc.ratings.c1PeakV, doc.ratings.c2PeakV, doc.ratings.coilRmsA})
         if (rating && !(*rating > 0.0)) return false;
     for (const LoadSpec& s : doc.loads) {
+        if (characterCount(s.name) > kMaxNameCharacters ||
+            characterCount(s.antenna) > kMaxNameCharacters ||
+            (s.line && characterCount(s.line->cable) > kMaxNameCharacters))
+            return false;
         if (!kFrequencyMhzRange.contains(s.frequencyMhz) ||
             !kResistanceOhmRange.contains(s.antennaR) || !kReactanceOhmRange.contains(s.antennaX))
             return false;

@@ -278,5 +278,30 @@ TEST_F(DesignSearch, TheTurnsColumnTakesAGoodSwitchPositionAndRefusesOthers) {
                 Qt::ItemIsEditable);
 }
 
+// A row on the whole winding is named so in its cell (its editor starts
+// empty, the same position); the copy and the export give the turns in
+// circuit of every row, as `tuner --table` does.
+TEST_F(DesignSearch, TheTurnsColumnNamesTheWholeWindingAndCopiesTheTurnsInCircuit) {
+    LoadSpec whole = window->model().row(0).load;
+    whole.turns.reset();
+    session.setLoad(0, whole);
+    LoadSpec tapped = window->model().row(1).load;
+    tapped.turns = std::array<double, 5>{4, 3, 5, 2, 0};
+    session.setLoad(1, tapped);
+    const QModelIndex cell = window->model().index(0, Column::Turns);
+    EXPECT_EQ(cell.data(Qt::DisplayRole).toString(),
+              QStringLiteral("toata infasurarea, fara priza"));
+    EXPECT_EQ(cell.data(Qt::EditRole).toString(), QString());
+    for (const char separator : {',', '\t'}) {
+        const QStringList lines =
+            QString::fromStdString(window->model().tableText(separator)).split(QLatin1Char('\n'));
+        const QStringList header = lines[0].split(QLatin1Char(separator));
+        const qsizetype turns = header.indexOf(QStringLiteral("turns"));
+        ASSERT_GE(turns, 0);
+        EXPECT_EQ(lines[1].split(QLatin1Char(separator))[turns], QStringLiteral("4 3 7 4 0"));
+        EXPECT_EQ(lines[2].split(QLatin1Char(separator))[turns], QStringLiteral("4 3 5 2 0"));
+    }
+}
+
 }  // namespace
 }  // namespace tuner::test
