@@ -206,7 +206,9 @@ TEST_F(CommandLine, HostileFileNamesAreQuotedPrintableAndShort) {
         {"\x1B]0;owned\x07\x1B[2Jclear.tuner", "\\x1B]0;owned\\x07\\x1B[2Jclear.tuner"},
         {"two\nlines.tuner", "two\\x0Alines.tuner"},
         {"bad-\xFF\xC3(utf8.tuner", "bad-\\xFF\\xC3(utf8.tuner"},
-        {"csi-\xC2\x9B" "31m.tuner", "csi-\\xC2\\x9B31m.tuner"},
+        {"csi-\xC2\x9B"
+         "31m.tuner",
+         "csi-\\xC2\\x9B31m.tuner"},
         {longName, "aaaa-end.tuner"},
     };
     const RecordingTranslator tr;

@@ -284,7 +284,12 @@ TEST(LoadTable, TextCellsAreSafeInASpreadsheetAndNumbersStayNumbers) {
         {"40 m dipol", "40 m dipol", "40 m dipol"},
         {"a, b", "\"a, b\"", "a, b"},
         {"a-b=c", "a-b=c", "a-b=c"},
-        {"\xC8\x99" "ant", "\xC8\x99" "ant", "\xC8\x99" "ant"},
+        {"\xC8\x99"
+         "ant",
+         "\xC8\x99"
+         "ant",
+         "\xC8\x99"
+         "ant"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.csv);
