@@ -522,6 +522,26 @@ TEST(SearchAntennas, ASweepCountsOnceAndAFailingRowLosesItsAntenna) {
     }
 }
 
+// Rows of one antenna whose name is typed in two Unicode normal forms (the
+// letter with its comma, or s and a combining comma) are one antenna.
+TEST(SearchAntennas, ANameInEitherNormalFormIsOneAntenna) {
+    DesignDocument doc;
+    doc.design = defaultDesign();
+    doc.loads = {row("dipol \xC8\x99"
+                     "ase",
+                     7.1, 62, -20),
+                 row("dipol s\xCC\xA6"
+                     "ase",
+                     7.15, 60, -10),
+                 row("vertical", 28.3, 36, 5)};
+    SearchSpace space;
+    space.coils = {fixedAt(doc.design, 0), fixedAt(doc.design, 1), fixedAt(doc.design, 2),
+                   CoilRange{1, 12, 1, true}, fixedAt(doc.design, 4)};
+    const SearchResult got = searchDesigns(doc, space);
+    ASSERT_EQ(got.status, SearchStatus::Done);
+    EXPECT_EQ(got.antennas, 2);
+}
+
 TEST(SearchAntennas, NothingMatchableGivesNoDesign) {
     DesignDocument doc;
     doc.design = defaultDesign();
