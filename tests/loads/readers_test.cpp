@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 
+#include "common/printable.h"
 #include "loads/readers.h"
 
 namespace tuner::test {
@@ -305,6 +306,17 @@ TEST(Readers, NamesOfImportedRows) {
     EXPECT_EQ(importedRowName("ant", 14.2), "ant 14.2 MHz");
     EXPECT_EQ(importedRowName("", 14.200000000000001), "14.2 MHz");
     EXPECT_EQ(importedRowName("x", 3.5999999), "x 3.6 MHz");
+    // A file's long name is cut, by characters, so that the row's name fits
+    // a design file; the frequency stays whole.
+    std::string accented;
+    for (int k = 0; k < 200; ++k) accented += "\xC8\x99";
+    const std::string name = importedRowName(accented, 14.2);
+    EXPECT_EQ(name, accented.substr(0, 2 * (kMaxNameCharacters - 9)) + " 14.2 MHz");
+    EXPECT_EQ(characterCount(name), kMaxNameCharacters);
+    // Its rows' antenna too.
+    const ReadResult csv = readAnalyzerCsv("f,r,x\n7.0,40,-10\n", accented);
+    ASSERT_TRUE(csv.ok());
+    EXPECT_EQ(csv.rows[0].antenna, accented.substr(0, 2 * kMaxNameCharacters));
 }
 
 // The points of one imported sweep are one antenna, named after the file;
