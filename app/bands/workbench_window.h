@@ -156,6 +156,16 @@ class WorkbenchWindow : public QWidget {
                   int mergeId = -1);
     void editLoad(int row, const LoadSpec& load);
     void insertRows(const QString& text, int at, std::vector<LoadSpec> loads);
+    // Whether `added` more rows fit in a design (kMaxLoads); says why not,
+    // under `title`, where they do not.
+    bool roomFor(int added, const QString& title);
+    // The text as one value (a single cell's copy), or none.
+    static std::optional<QString> singleCell(const QString& text);
+    // `value` into the current column of every selected row, as one step;
+    // false where the current cell takes no typed value.
+    bool fillCells(const QString& value);
+    // The name column as wide as the names of rows `first` .. `last` need.
+    void fitNames(int first, int last);
     void applyEntries(const QString& text, std::vector<EntryChange> changes);
     Settings shownSettings() const;
     void showSettings(const Settings& settings);
