@@ -804,10 +804,19 @@ void WorkbenchWindow::takeArrived() {
     std::optional<Progress> progress;
     {
         const std::lock_guard lock(arrivedMutex_);
-        arrived.swap(arrived_);
+        if (arrived_.size() <= kMaxResultsPerPass) {
+            arrived.swap(arrived_);
+            takeQueued_ = false;
+        } else {
+            // A bounded batch: the rest on the next pass, after what else waits.
+            const auto rest = arrived_.end() - static_cast<std::ptrdiff_t>(kMaxResultsPerPass);
+            arrived.assign(std::make_move_iterator(rest), std::make_move_iterator(arrived_.end()));
+            arrived_.erase(rest, arrived_.end());
+            QMetaObject::invokeMethod(this, &WorkbenchWindow::takeArrived, Qt::QueuedConnection);
+        }
         progress = std::exchange(progressArrived_, std::nullopt);
-        takeQueued_ = false;
     }
+    largestBatch_ = std::max(largestBatch_, static_cast<int>(arrived.size()));
     // Only the newest recalculation's: a newer one holds the other rows.
     std::vector<std::pair<std::uint64_t, RowAnalysis>> results;
     results.reserve(arrived.size());
@@ -1250,7 +1259,8 @@ bool WorkbenchWindow::fillCells(const QString& value) {
         QString why;
         const std::optional<LoadSpec> l = model_->editedLoad(r, column, value, why);
         if (!l) {
-            message(tr("Lipire"), tr("%1. Niciun rand nu s-a schimbat.").arg(why));
+            if (!why.endsWith(QLatin1Char('.'))) why += QLatin1Char('.');
+            message(tr("Lipire"), tr("%1 Niciun rand nu s-a schimbat.").arg(why));
             return true;
         }
         const LoadSpec& was = session_.loads()[static_cast<std::size_t>(r)];

@@ -94,6 +94,11 @@ class WorkbenchWindow : public QWidget {
     bool linkTurnsUpToDate() const;
     // The last message shown in the status line.
     QString statusText() const;
+    // The most results the window takes in one pass of its event loop (the
+    // rest wait for the next pass), so that however fast they arrive it
+    // keeps answering; and the most it has taken so far.
+    static constexpr std::size_t kMaxResultsPerPass = 256;
+    int largestBatch() const { return largestBatch_; }
 
     // Receives messages that would open a box (bad paste or file); tests put
     // their own here.
@@ -245,6 +250,7 @@ class WorkbenchWindow : public QWidget {
     };
     std::optional<Progress> progressArrived_;
     bool takeQueued_ = false;
+    int largestBatch_ = 0;
 
     // A change of the main window's entries recalculates once they have been
     // left alone this long.

@@ -1458,8 +1458,8 @@ The mouse over the chart shows R, X and, inside the region, the setting and the 
         <translation>The table has %1 rows: %2 more would make %3, more than the %4 a design may hold (row %5 does not fit). The table stays as it was.</translation>
     </message>
     <message>
-        <source>%1. Niciun rand nu s-a schimbat.</source>
-        <translation>%1. No row was changed.</translation>
+        <source>%1 Niciun rand nu s-a schimbat.</source>
+        <translation>%1 No row was changed.</translation>
     </message>
     <message>
         <source>Completare</source>

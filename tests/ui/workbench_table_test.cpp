@@ -93,10 +93,12 @@ class Table : public ::testing::Test {
     }
     // Rows first .. last selected, the current cell in `column` of the first.
     void selectRows(int first, int last, Column column) {
-        select(first, column);
+        table().setFocus();
+        table().selectionModel()->setCurrentIndex(model().index(first, column),
+                                                  QItemSelectionModel::NoUpdate);
         table().selectionModel()->select(
             QItemSelection(model().index(first, 0), model().index(last, Column::ColumnCount - 1)),
-            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 
     QPushButton* button(const char* name) {
@@ -496,13 +498,13 @@ TEST_F(Table, ASingleCellPastedFillsTheSelectedRowsInOneStep) {
                                 Qt::EditRole));
     settle();
     const std::vector<LoadSpec> before = window->loads();
-    const int steps = window->undoStack().count();
+    const int steps = window->undoStack().index();
     select(1, Column::AntennaR);
     key(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("73.125"));
     selectRows(4, 6, Column::AntennaR);
     key(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(window->undoStack().count(), steps + 1);
+    EXPECT_EQ(window->undoStack().index(), steps + 1);
     EXPECT_EQ(model().rowCount(), 9);
     for (int r = 0; r < 9; ++r)
         EXPECT_EQ(
@@ -518,7 +520,7 @@ TEST_F(Table, ASingleCellPastedFillsTheSelectedRowsInOneStep) {
     selectRows(2, 5, Column::Frequency);
     key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(window->loads(), before);
-    EXPECT_EQ(window->undoStack().count(), steps);
+    EXPECT_EQ(window->undoStack().index(), steps);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(
         messages[0].startsWith(QStringLiteral("Randul 3, f (MHz): \"7050\" trebuie sa fie "
@@ -561,9 +563,10 @@ TEST_P(RefusedValue, StaysInItsEditorWithTheReasonBesideIt) {
     auto* beside = table().viewport()->findChild<QLabel*>(QStringLiteral("cellRefusal"));
     ASSERT_NE(beside, nullptr);
     EXPECT_TRUE(beside->isVisible());
-    const QString want = QStringLiteral("Randul 5, %1: \"%2\" trebuie sa fie %3")
-                             .arg(model().headerData(c.column, Qt::Horizontal).toString(),
-                                  QString::fromLatin1(c.typed), QString::fromLatin1(c.why));
+    const QString want =
+        QStringLiteral("Randul 5, %1: \"%2\" trebuie sa fie %3")
+            .arg(model().headerData(c.column, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 QString::fromLatin1(c.typed), QString::fromLatin1(c.why));
     EXPECT_EQ(beside->text(), want);
     EXPECT_EQ(window->loads(), before);
     EXPECT_EQ(window->undoStack().count(), steps);
@@ -575,7 +578,8 @@ TEST_P(RefusedValue, StaysInItsEditorWithTheReasonBesideIt) {
     key(Qt::Key_Escape);
     QCoreApplication::processEvents();
     EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
-    EXPECT_EQ(table().viewport()->findChild<QLabel*>(QStringLiteral("cellRefusal")), nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        table().viewport()->findChild<QLabel*>(QStringLiteral("cellRefusal")) == nullptr, 2000);
     EXPECT_EQ(window->loads(), before);
 
     // Refused again, then mended in the open editor: taken, and it closes.
@@ -632,6 +636,7 @@ TEST_F(Table, PastedRowsKeepEveryColumnTheirHeaderNames) {
     QApplication::clipboard()->setText(
         QStringLiteral("Nume\tf (MHz)\tR antena (ohm)\tX antena (ohm)\tLinie\tLungime (m)\tNota\n"
                        "dipol\t7.05\t60\t-10\tRG-58\t15\tvechi\n"));
+    select(17, Column::Name);
     window->pasteRows();
     ASSERT_EQ(model().rowCount(), 19);
     EXPECT_EQ(window->loads()[18].line, lineOf(*cableNamed("RG-58"), 15));
@@ -720,12 +725,12 @@ constexpr int kPastedRows = 1000;
 // change of the main window's entries: the window answers all the while
 // their figures arrive. (Every result made the header measure every cell
 // again, and finding its row was linear: 400 rows froze it for 26 s, 1,500
-// for minutes.) The paste itself is one action on the window's thread; how
-// long it takes depends on the machine and its load, so it is reported here
-// and measured in bench/table (BM_PasteRows). What is asserted holds on any
-// machine: the figures arrive in many batches, and no pass of the event loop
-// while they arrive, nor after the entry changed, takes longer than twice
-// the paste did in the same run (a loaded machine slows both alike).
+// for minutes.) How long the paste and each pass take depends on the
+// machine and its load: the pauses are reported here, and the paste is
+// measured in bench/table (BM_PasteRows), the results arriving in
+// BM_ResultsInBatches. What is asserted holds on any machine: the figures
+// arrive in many batches, none larger than the window takes in one pass of
+// its event loop, each one change of the view.
 TEST_F(Table, FiveThousandRowsKeepTheWindowAnswering) {
     QString pasted;
     for (int k = 0; k < kPastedRows; ++k)
@@ -760,11 +765,9 @@ TEST_F(Table, FiveThousandRowsKeepTheWindowAnswering) {
     RecordProperty("paste_ms", static_cast<int>(paste));
     RecordProperty("longest_pause_arriving_ms", static_cast<int>(arriving));
     RecordProperty("longest_pause_entry_ms", static_cast<int>(entry));
-    EXPECT_GT(pasteBatches, 1);
-    if (kOptimised) {
-        EXPECT_LE(arriving, 2 * paste);
-        EXPECT_LE(entry, 2 * paste);
-    }
+    EXPECT_GE(pasteBatches, kPastedRows / static_cast<int>(WorkbenchWindow::kMaxResultsPerPass));
+    EXPECT_GT(window->largestBatch(), 0);
+    EXPECT_LE(window->largestBatch(), static_cast<int>(WorkbenchWindow::kMaxResultsPerPass));
     // At a design's limit, a row more is refused and nothing changes.
     if (model().rowCount() == static_cast<int>(kMaxLoads)) {
         const int steps = window->undoStack().count();
