@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScrollArea>
 #include <QSettings>
 #include <QShortcut>
 #include <QSplitter>
@@ -374,7 +375,14 @@ WorkbenchWindow::WorkbenchWindow(DesignSession& session, QWidget* parent)
 
     auto* splitter = new QSplitter(Qt::Vertical);
     splitter->addWidget(table_);
-    splitter->addWidget(tabs_);
+    // The panes scroll where the table is given more room than they leave,
+    // so that the splitter goes wherever it is dragged.
+    auto* panes = new QScrollArea;
+    panes->setObjectName(QStringLiteral("panesArea"));
+    panes->setWidget(tabs_);
+    panes->setWidgetResizable(true);
+    panes->setFrameShape(QFrame::NoFrame);
+    splitter->addWidget(panes);
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 3);
     splitter->setChildrenCollapsible(false);
