@@ -1305,10 +1305,14 @@ void WorkbenchWindow::pasteRows() {
     if (!roomFor(count, tr("Lipire"))) return;
     std::vector<LoadSpec> rows = read.rows;
     // A switch position holds only within the winding.
+    std::optional<TunerDesign> winding;
+    bool windingRead = false;
     for (std::size_t k = 0; k < rows.size(); ++k) {
         if (!rows[k].turns) continue;
-        QString why;
-        const std::optional<TunerDesign> winding = readDesign(why);
+        if (!std::exchange(windingRead, true)) {
+            QString why;
+            winding = readDesign(why);
+        }
         for (std::size_t c = 0; c < 5; ++c) {
             if (winding && (*rows[k].turns)[c] <= winding->coils[c].turns) continue;
             message(tr("Lipire"),

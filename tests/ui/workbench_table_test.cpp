@@ -643,6 +643,16 @@ TEST_F(Table, PastedRowsKeepEveryColumnTheirHeaderNames) {
     EXPECT_TRUE(window->statusText().contains(QStringLiteral("\"Nota\"")))
         << window->statusText().toStdString();
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+
+    // A switch position beyond the winding (L1 has 4 turns) adds nothing.
+    const std::vector<LoadSpec> before = window->loads();
+    QApplication::clipboard()->setText(
+        QStringLiteral("f\tR\tX\tturns\n7\t50\t0\t4 3 7 4 0\n7.1\t50\t0\t5 3 7 4 0\n"));
+    window->pasteRows();
+    EXPECT_EQ(window->loads(), before);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QStringLiteral("Textul lipit: randul 2 de date: L1: 5 spire comutate, "
+                                          "peste cele 4 ale bobinajului"));
 }
 
 // A paste or an import that would give the table more rows than a design
