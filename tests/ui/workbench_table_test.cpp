@@ -30,6 +30,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QTranslator>
 #include <QUndoStack>
 #include <algorithm>
 #include <cmath>
@@ -41,6 +42,7 @@
 #include "app/bands/load_table_model.h"
 #include "app/bands/workbench_window.h"
 #include "loads/cables.h"
+#include "loads/readers.h"
 #include "model/limits.h"
 #include "tests/ui/event_loop_pause.h"
 #include "tests/ui/fake_entries.h"
@@ -653,6 +655,39 @@ TEST_F(Table, PastedRowsKeepEveryColumnTheirHeaderNames) {
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], QStringLiteral("Textul lipit: randul 2 de date: L1: 5 spire comutate, "
                                           "peste cele 4 ale bobinajului"));
+}
+
+// Every input column of the table is read back from a paste by its CSV key
+// and by its header in Romanian and in English; no figure's name or header
+// is read as an input (the tuner's R is no antenna's R).
+TEST(PastedHeaders, NameEveryColumnOfTheTableInBothLanguages) {
+    auto readAs = [](const LoadColumn& c) {
+        std::vector<PastedColumn> as{
+            pastedColumnOf(c.key),
+            pastedColumnOf(
+                QCoreApplication::translate("tuner::LoadTableModel", c.header).toStdString())};
+        return as;
+    };
+    std::vector<std::vector<PastedColumn>> romanian;
+    for (const LoadColumn& c : kLoadColumns) romanian.push_back(readAs(c));
+    auto* english = new QTranslator(QCoreApplication::instance());
+    ASSERT_TRUE(english->load(QStringLiteral(":/i18n/tuner_en.qm")));
+    QCoreApplication::installTranslator(english);
+    for (std::size_t k = 0; k < kLoadColumns.size(); ++k) {
+        const LoadColumn& c = kLoadColumns[k];
+        SCOPED_TRACE(std::string(c.key));
+        std::vector<PastedColumn> as = romanian[k];
+        const std::vector<PastedColumn> inEnglish = readAs(c);
+        as.push_back(inEnglish[1]);
+        if (c.column <= LoadTableModel::Turns) {
+            for (const PastedColumn p : as) EXPECT_EQ(p, static_cast<PastedColumn>(c.column));
+        } else {
+            for (const PastedColumn p : as)
+                EXPECT_TRUE(p == PastedColumn::Figure || p == PastedColumn::Unknown);
+        }
+    }
+    QCoreApplication::removeTranslator(english);
+    delete english;
 }
 
 // A paste or an import that would give the table more rows than a design
