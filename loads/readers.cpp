@@ -14,6 +14,8 @@
 #include "common/number_text.h"
 #include "common/printable.h"
 #include "common/regular_file.h"
+#include "loads/cables.h"
+#include "loads/table.h"
 
 namespace tuner {
 
@@ -69,6 +71,19 @@ std::vector<std::string_view> split(std::string_view line, char separator) {
         fields.push_back(line.substr(start, at - start));
         start = at + 1;
     }
+}
+
+// The words of a line, between blanks and tabs.
+std::vector<std::string_view> words(std::string_view line) {
+    std::vector<std::string_view> out;
+    std::size_t k = 0;
+    while (k < line.size()) {
+        while (k < line.size() && (line[k] == ' ' || line[k] == '\t')) ++k;
+        const std::size_t start = k;
+        while (k < line.size() && line[k] != ' ' && line[k] != '\t') ++k;
+        if (k > start) out.push_back(line.substr(start, k - start));
+    }
+    return out;
 }
 
 // Fields separated by `separator`, each trimmed and taken out of double
@@ -177,8 +192,8 @@ std::string computedText(double v) {
     return numberText(v, 6);
 }
 
-// Adds a row, or says why it cannot be added.
-std::optional<ReadResult> addRow(ReadResult& into, std::string name, const RowValues& v, int line) {
+// Says what is wrong with a row's frequency and impedance, if anything.
+std::optional<ReadResult> checkRow(const RowValues& v, int line) {
     if (!(v.f > 0.0)) return failure(ReadErrorKind::FrequencyNotPositive, line, v.fColumn, v.fText);
     if (!std::isfinite(v.f) || !std::isfinite(v.r) || !std::isfinite(v.x))
         return failure(ReadErrorKind::NotFinite, line, 0, "");
@@ -189,14 +204,25 @@ std::optional<ReadResult> addRow(ReadResult& into, std::string name, const RowVa
         return failure(ReadErrorKind::ImpedanceOutOfRange, line, v.rColumn, v.rText);
     if (!kReactanceOhmRange.contains(v.x))
         return failure(ReadErrorKind::ImpedanceOutOfRange, line, v.xColumn, v.xText);
+    return std::nullopt;
+}
+
+// Adds a row with `load`'s name, line and switch position, or says why it
+// cannot be added.
+std::optional<ReadResult> addRow(ReadResult& into, LoadSpec load, const RowValues& v, int line) {
+    if (auto bad = checkRow(v, line)) return bad;
     if (into.rows.size() >= kMaxReadRows) return failure(ReadErrorKind::TooManyRows, line, 0, "");
-    LoadSpec load;
-    load.name = std::move(name);
     load.frequencyMhz = v.f;
     load.antennaR = v.r;
     load.antennaX = v.x;
     into.rows.push_back(std::move(load));
     return std::nullopt;
+}
+
+std::optional<ReadResult> addRow(ReadResult& into, std::string name, const RowValues& v, int line) {
+    LoadSpec load;
+    load.name = std::move(name);
+    return addRow(into, std::move(load), v, line);
 }
 
 ReadResult finished(ReadResult r) {
@@ -233,55 +259,6 @@ std::string importedRowName(std::string_view prefix, double frequencyMhz) {
     return name;
 }
 
-ReadResult readPastedRows(std::string_view text) {
-    if (auto bad = tooLarge(text)) return *bad;
-    ReadResult r;
-    bool first = true;
-    int number = 0;
-    for (std::string_view line : linesOf(text)) {
-        ++number;
-        if (trim(line).empty()) continue;
-        const std::vector<std::string_view> fields = split(line, '\t');
-        const bool named = fields.size() >= 4;
-        if (fields.size() < 3) {
-            if (first && fields.size() == 1) {  // one word: a title
-                first = false;
-                continue;
-            }
-            return failure(ReadErrorKind::FieldCount, number, 0, trim(line));
-        }
-        const std::size_t at = named ? 1 : 0;
-        double v[3];
-        std::optional<ReadResult> bad;
-        for (int k = 0; k < 3 && !bad; ++k)
-            bad = readValue(fields[at + static_cast<std::size_t>(k)], true, number,
-                            static_cast<int>(at) + k + 1, v[k]);
-        if (bad) {
-            // A first line that is no numbers is the spreadsheet's header.
-            if (first && bad->error.kind == ReadErrorKind::NotANumber) {
-                first = false;
-                continue;
-            }
-            return *bad;
-        }
-        first = false;
-        std::string name = named ? std::string(trim(fields[0])) : std::string();
-        if (name.empty()) name = importedRowName("", v[0]);
-        const int column = static_cast<int>(at) + 1;
-        const RowValues values{v[0],
-                               v[1],
-                               v[2],
-                               column,
-                               column + 1,
-                               column + 2,
-                               trim(fields[at]),
-                               trim(fields[at + 1]),
-                               trim(fields[at + 2])};
-        if (auto fail = addRow(r, std::move(name), values, number)) return *fail;
-    }
-    return finished(std::move(r));
-}
-
 namespace {
 
 struct CsvColumns {
@@ -289,14 +266,14 @@ struct CsvColumns {
     double toMhz = 1.0;
 };
 
-bool named(const std::string& name, std::initializer_list<std::string_view> words) {
+bool named(const std::string& name, std::initializer_list<std::string_view> names) {
     // The name's first word: letters before a blank, bracket or unit.
     std::string head;
     for (char c : name) {
         if (c == ' ' || c == '(' || c == '[' || c == ',' || c == '_' || c == '/') break;
         head += c;
     }
-    for (std::string_view w : words)
+    for (std::string_view w : names)
         if (head == w) return true;
     return false;
 }
@@ -332,6 +309,386 @@ std::optional<CsvColumns> columnsOf(const std::vector<std::string>& header) {
 }
 
 }  // namespace
+
+namespace {
+
+// A header as compared: lower case, blanks trimmed and runs of them one blank.
+std::string normalisedHeader(std::string_view header) {
+    std::string out;
+    bool blank = false;
+    for (const char c : trim(header)) {
+        if (c == ' ' || c == '\t') {
+            blank = true;
+            continue;
+        }
+        if (blank && !out.empty()) out += ' ';
+        blank = false;
+        out += lower(c);
+    }
+    return out;
+}
+
+struct HeaderName {
+    std::string_view text;
+    PastedColumn column;
+};
+
+// The names each input column goes by: the CSV's key, the table's header in
+// Romanian and in English, and the usual short names.
+constexpr HeaderName kHeaderNames[] = {
+    {"name", PastedColumn::Name},
+    {"nume", PastedColumn::Name},
+    {"sarcina", PastedColumn::Name},
+    {"load", PastedColumn::Name},
+    {"antenna_r_ohm", PastedColumn::AntennaR},
+    {"r antena (ohm)", PastedColumn::AntennaR},
+    {"r antenna (ohm)", PastedColumn::AntennaR},
+    {"r antena", PastedColumn::AntennaR},
+    {"r antenna", PastedColumn::AntennaR},
+    {"r", PastedColumn::AntennaR},
+    {"r (ohm)", PastedColumn::AntennaR},
+    {"rs", PastedColumn::AntennaR},
+    {"resistance", PastedColumn::AntennaR},
+    {"rezistenta", PastedColumn::AntennaR},
+    {"antenna_x_ohm", PastedColumn::AntennaX},
+    {"x antena (ohm)", PastedColumn::AntennaX},
+    {"x antenna (ohm)", PastedColumn::AntennaX},
+    {"x antena", PastedColumn::AntennaX},
+    {"x antenna", PastedColumn::AntennaX},
+    {"x", PastedColumn::AntennaX},
+    {"x (ohm)", PastedColumn::AntennaX},
+    {"xs", PastedColumn::AntennaX},
+    {"reactance", PastedColumn::AntennaX},
+    {"reactanta", PastedColumn::AntennaX},
+    {"line", PastedColumn::Line},
+    {"linie", PastedColumn::Line},
+    {"cable", PastedColumn::Line},
+    {"cablu", PastedColumn::Line},
+    {"line_length_m", PastedColumn::LineLength},
+    {"lungime (m)", PastedColumn::LineLength},
+    {"length (m)", PastedColumn::LineLength},
+    {"lungime", PastedColumn::LineLength},
+    {"length", PastedColumn::LineLength},
+    {"line_z0_ohm", PastedColumn::LineZ0},
+    {"z0 (ohm)", PastedColumn::LineZ0},
+    {"z0", PastedColumn::LineZ0},
+    {"line_vf", PastedColumn::LineVf},
+    {"factor de viteza", PastedColumn::LineVf},
+    {"velocity factor", PastedColumn::LineVf},
+    {"vf", PastedColumn::LineVf},
+    {"line_k1", PastedColumn::LineK1},
+    {"k1 (db/100 m)", PastedColumn::LineK1},
+    {"k1", PastedColumn::LineK1},
+    {"line_k2", PastedColumn::LineK2},
+    {"k2 (db/100 m)", PastedColumn::LineK2},
+    {"k2", PastedColumn::LineK2},
+    {"turns", PastedColumn::Turns},
+    {"spire comutate", PastedColumn::Turns},
+    {"switch turns", PastedColumn::Turns},
+};
+
+constexpr std::size_t kInputColumns = static_cast<std::size_t>(PastedColumn::Figure);
+
+// Where each column of the table stands in pasted rows, from their header.
+struct PasteLayout {
+    std::array<int, kInputColumns> at{};  // the field of each input, or -1
+    double toMhz = 1.0;
+    std::vector<bool> read;  // per field: read, or a figure the table computes
+
+    int of(PastedColumn c) const { return at[static_cast<std::size_t>(c)]; }
+};
+
+// The layout a header gives, where it names the frequency, R and X.
+std::optional<PasteLayout> layoutOf(const std::vector<std::string_view>& header) {
+    PasteLayout l;
+    l.at.fill(-1);
+    l.read.assign(header.size(), false);
+    for (std::size_t k = 0; k < header.size(); ++k) {
+        double toMhz = 1.0;
+        const PastedColumn c = pastedColumnOf(header[k], &toMhz);
+        if (c == PastedColumn::Unknown) continue;
+        if (c == PastedColumn::Figure) {
+            l.read[k] = true;
+            continue;
+        }
+        int& at = l.at[static_cast<std::size_t>(c)];
+        if (at >= 0) continue;  // a second column of that name is not read
+        at = static_cast<int>(k);
+        l.read[k] = true;
+        if (c == PastedColumn::Frequency) l.toMhz = toMhz;
+    }
+    if (l.of(PastedColumn::Frequency) < 0 || l.of(PastedColumn::AntennaR) < 0 ||
+        l.of(PastedColumn::AntennaX) < 0)
+        return std::nullopt;
+    // Without a name column, a first column of another name holds the names
+    // ("Banda", "Antena"), as in rows without a header.
+    if (l.of(PastedColumn::Name) < 0 && !l.read[0]) {
+        l.at[static_cast<std::size_t>(PastedColumn::Name)] = 0;
+        l.read[0] = true;
+    }
+    return l;
+}
+
+// The columns not read that hold something (a header or a value).
+class UnreadColumns {
+  public:
+    void header(const std::vector<std::string_view>& fields) {
+        for (std::size_t k = 0; k < fields.size(); ++k) {
+            grow(k);
+            headers_[k] = std::string(trim(fields[k]));
+        }
+    }
+    void line(const std::vector<std::string_view>& fields, const std::vector<bool>& read,
+              std::size_t readUpTo) {
+        for (std::size_t k = 0; k < fields.size(); ++k) {
+            const bool isRead = k < read.size() ? read[k] : k < readUpTo;
+            if (isRead || trim(fields[k]).empty()) continue;
+            grow(k);
+            filled_[k] = true;
+        }
+    }
+    std::vector<IgnoredColumn> ignored(const std::vector<bool>& read) const {
+        std::vector<IgnoredColumn> out;
+        for (std::size_t k = 0; k < filled_.size(); ++k) {
+            if (k < read.size() && read[k]) continue;
+            if (filled_[k] || !headers_[k].empty())
+                out.push_back({static_cast<int>(k) + 1, shown(headers_[k])});
+        }
+        return out;
+    }
+
+  private:
+    void grow(std::size_t k) {
+        if (k < filled_.size()) return;
+        filled_.resize(k + 1, false);
+        headers_.resize(k + 1);
+    }
+    std::vector<bool> filled_;
+    std::vector<std::string> headers_;
+};
+
+bool hasDigit(std::string_view s) {
+    return std::any_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool oneOf(const std::string& text, std::initializer_list<std::string_view> words) {
+    return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return text == w; });
+}
+
+const CableSpec* cableNamedAnyCase(std::string_view name) {
+    const std::string wanted = lowered(name);
+    for (const CableSpec& c : knownCables())
+        if (lowered(c.name) == wanted) return &c;
+    return nullptr;
+}
+
+// A value of a row, held to its range.
+std::optional<ReadResult> readInRange(std::string_view field, int line, int column,
+                                      const ValueRange& range, double& value) {
+    if (auto bad = readValue(field, true, line, column, value)) return bad;
+    if (range.contains(value)) return std::nullopt;
+    ReadResult r = failure(ReadErrorKind::OutOfRange, line, column, trim(field));
+    r.error.range = range;
+    return r;
+}
+
+// A row's line from its cells, where it names one.
+std::optional<ReadResult> readLine(const PasteLayout& layout,
+                                   const std::vector<std::string_view>& fields, int line,
+                                   double frequencyMhz, std::optional<FeedLine>& out) {
+    auto cell = [&](PastedColumn c) {
+        const int k = layout.of(c);
+        return k >= 0 && static_cast<std::size_t>(k) < fields.size()
+                   ? trim(fields[static_cast<std::size_t>(k)])
+                   : std::string_view();
+    };
+    auto column = [&](PastedColumn c) { return layout.of(c) + 1; };
+    const std::string_view lineName = cell(PastedColumn::Line);
+    const std::string kind = lowered(lineName);
+    if (lineName.empty() || oneOf(kind, {"fara", "none", "-"})) return std::nullopt;
+    const bool custom = oneOf(kind, {"alta", "other"});
+    const CableSpec* cable = custom ? nullptr : cableNamedAnyCase(lineName);
+    if (!custom && cable == nullptr)
+        return failure(ReadErrorKind::UnknownCable, line, column(PastedColumn::Line), lineName);
+    if (cell(PastedColumn::LineLength).empty())
+        return failure(ReadErrorKind::NoLength, line, column(PastedColumn::Line), lineName);
+    double length = 0.0;
+    if (auto bad = readInRange(cell(PastedColumn::LineLength), line,
+                               column(PastedColumn::LineLength), kLineLengthMRange, length))
+        return bad;
+    FeedLine l;
+    if (custom) {
+        l.lengthM = length;
+        struct Constant {
+            PastedColumn column;
+            ValueRange range;
+            double* value;
+        };
+        const Constant constants[] = {
+            {PastedColumn::LineZ0, kLineImpedanceOhmRange, &l.impedanceOhm},
+            {PastedColumn::LineVf, kVelocityFactorRange, &l.velocityFactor},
+            {PastedColumn::LineK1, kLossConstantRange, &l.lossK1},
+            {PastedColumn::LineK2, kLossConstantRange, &l.lossK2},
+        };
+        // A constant left out keeps the value a new custom line has.
+        for (const Constant& c : constants)
+            if (!cell(c.column).empty())
+                if (auto bad =
+                        readInRange(cell(c.column), line, column(c.column), c.range, *c.value))
+                    return bad;
+    } else {
+        l = lineOf(*cable, length);
+    }
+    const double matchedDb =
+        matchedLossDbPer100m(l.lossK1, l.lossK2, frequencyMhz) * l.lengthM / 100.0;
+    if (!(matchedDb <= kMaxLineLossDb)) {
+        ReadResult r = failure(ReadErrorKind::LineTooLossy, line, column(PastedColumn::LineLength),
+                               cell(PastedColumn::LineLength));
+        r.error.range = {0.0, kMaxLineLossDb};
+        return r;
+    }
+    out = l;
+    return std::nullopt;
+}
+
+// A row's switch position: five numbers of turns; none where the cell is
+// empty or names the whole winding in words.
+std::optional<ReadResult> readTurns(std::string_view cell, int line, int column,
+                                    std::optional<std::array<double, 5>>& out) {
+    if (!hasDigit(cell)) return std::nullopt;
+    const std::vector<std::string_view> parts = words(cell);
+    if (parts.size() != 5) return failure(ReadErrorKind::BadTurns, line, column, cell);
+    std::array<double, 5> turns{};
+    for (std::size_t k = 0; k < 5; ++k) {
+        if (parseNumber(parts[k], true, turns[k]) != Parsed::Ok)
+            return failure(ReadErrorKind::BadTurns, line, column, cell);
+        if (!kTurnsRange.contains(turns[k])) {
+            ReadResult r = failure(ReadErrorKind::OutOfRange, line, column, parts[k]);
+            r.error.range = kTurnsRange;
+            return r;
+        }
+    }
+    out = turns;
+    return std::nullopt;
+}
+
+// One row read by the header's layout.
+std::optional<ReadResult> readMappedRow(ReadResult& into, const PasteLayout& layout,
+                                        const std::vector<std::string_view>& fields, int line) {
+    const int fAt = layout.of(PastedColumn::Frequency), rAt = layout.of(PastedColumn::AntennaR),
+              xAt = layout.of(PastedColumn::AntennaX);
+    if (static_cast<std::size_t>(std::max({fAt, rAt, xAt})) >= fields.size())
+        return failure(ReadErrorKind::FieldCount, line, 0, trim(fields.front()));
+    auto field = [&](int k) { return trim(fields[static_cast<std::size_t>(k)]); };
+    double v[3];
+    const int at[3] = {fAt, rAt, xAt};
+    for (int k = 0; k < 3; ++k)
+        if (auto bad = readValue(field(at[k]), true, line, at[k] + 1, v[k])) return bad;
+    const double mhz = v[0] * layout.toMhz;
+    const RowValues values{mhz,     v[1],       v[2],       fAt + 1,   rAt + 1,
+                           xAt + 1, field(fAt), field(rAt), field(xAt)};
+    if (auto bad = checkRow(values, line)) return bad;
+    LoadSpec load;
+    const int nameAt = layout.of(PastedColumn::Name);
+    if (nameAt >= 0 && static_cast<std::size_t>(nameAt) < fields.size())
+        load.name = std::string(field(nameAt));
+    if (load.name.empty()) load.name = importedRowName("", mhz);
+    if (auto bad = readLine(layout, fields, line, mhz, load.line)) return bad;
+    const int turnsAt = layout.of(PastedColumn::Turns);
+    if (turnsAt >= 0 && static_cast<std::size_t>(turnsAt) < fields.size())
+        if (auto bad = readTurns(field(turnsAt), line, turnsAt + 1, load.turns)) return bad;
+    return addRow(into, std::move(load), values, line);
+}
+
+}  // namespace
+
+PastedColumn pastedColumnOf(std::string_view header, double* toMhz) {
+    if (toMhz != nullptr) *toMhz = 1.0;
+    const std::string h = normalisedHeader(header);
+    if (h.empty()) return PastedColumn::Unknown;
+    for (const HeaderName& n : kHeaderNames)
+        if (h == n.text) return n.column;
+    // The frequency, with its unit where the header names one: "f (MHz)",
+    // "frequency_mhz", "Freq [kHz]".
+    if (named(h, {"f", "freq", "frequency", "frecventa", "frequenz"})) {
+        if (toMhz != nullptr) *toMhz = unitOf(h);
+        return PastedColumn::Frequency;
+    }
+    for (const std::string& key : loadTableColumns())
+        if (h == key) return PastedColumn::Figure;
+    return PastedColumn::Unknown;
+}
+
+ReadResult readPastedRows(std::string_view text) {
+    if (auto bad = tooLarge(text)) return *bad;
+    ReadResult r;
+    bool first = true;
+    int number = 0;
+    std::optional<PasteLayout> layout;
+    UnreadColumns unread;
+    const std::vector<bool> noneRead;
+    std::size_t positionalRead = 0;  // the most fields a line without a header had read
+    for (std::string_view line : linesOf(text)) {
+        ++number;
+        if (trim(line).empty()) continue;
+        const std::vector<std::string_view> fields = split(line, '\t');
+        if (first) {
+            first = false;
+            layout = layoutOf(fields);
+            if (layout) {
+                unread.header(fields);
+                continue;
+            }
+            if (fields.size() == 1) {  // one word: a title
+                continue;
+            }
+            if (fields.size() >= 3) {
+                // A first line that is no numbers is the spreadsheet's header.
+                const std::size_t at = fields.size() >= 4 ? 1 : 0;
+                double probe;
+                bool numbers = true;
+                for (std::size_t k = 0; k < 3 && numbers; ++k)
+                    numbers = parseNumber(fields[at + k], true, probe) != Parsed::NotANumber;
+                if (!numbers) {
+                    unread.header(fields);
+                    continue;
+                }
+            }
+        }
+        if (layout) {
+            unread.line(fields, layout->read, 0);
+            if (auto bad = readMappedRow(r, *layout, fields, number)) return *bad;
+            continue;
+        }
+        const bool withName = fields.size() >= 4;
+        if (fields.size() < 3) return failure(ReadErrorKind::FieldCount, number, 0, trim(line));
+        const std::size_t at = withName ? 1 : 0;
+        positionalRead = std::max(positionalRead, at + 3);
+        unread.line(fields, noneRead, at + 3);
+        double v[3];
+        for (int k = 0; k < 3; ++k)
+            if (auto bad = readValue(fields[at + static_cast<std::size_t>(k)], true, number,
+                                     static_cast<int>(at) + k + 1, v[k]))
+                return *bad;
+        std::string name = withName ? std::string(trim(fields[0])) : std::string();
+        if (name.empty()) name = importedRowName("", v[0]);
+        const int column = static_cast<int>(at) + 1;
+        const RowValues values{v[0],
+                               v[1],
+                               v[2],
+                               column,
+                               column + 1,
+                               column + 2,
+                               trim(fields[at]),
+                               trim(fields[at + 1]),
+                               trim(fields[at + 2])};
+        if (auto fail = addRow(r, std::move(name), values, number)) return *fail;
+    }
+    r = finished(std::move(r));
+    if (r.ok())
+        r.ignored = unread.ignored(layout ? layout->read : std::vector<bool>(positionalRead, true));
+    return r;
+}
 
 ReadResult readAnalyzerCsv(std::string_view text, std::string_view prefix) {
     if (auto bad = tooLarge(text)) return *bad;
@@ -397,18 +754,6 @@ struct Options {
     Format format = Format::MA;
     double reference = 50.0;
 };
-
-std::vector<std::string_view> words(std::string_view line) {
-    std::vector<std::string_view> out;
-    std::size_t k = 0;
-    while (k < line.size()) {
-        while (k < line.size() && (line[k] == ' ' || line[k] == '\t')) ++k;
-        const std::size_t start = k;
-        while (k < line.size() && line[k] != ' ' && line[k] != '\t') ++k;
-        if (k > start) out.push_back(line.substr(start, k - start));
-    }
-    return out;
-}
 
 std::optional<ReadResult> readOptions(std::string_view line, int number, Options& o) {
     const std::vector<std::string_view> w = words(line.substr(1));
@@ -617,6 +962,18 @@ std::string describeReadError(const ReadError& e) {
             return "not a regular file, but a folder, a pipe, a device or a socket";
         case ReadErrorKind::Unreadable:
             return "cannot be read (" + std::generic_category().message(e.systemError) + ")";
+        case ReadErrorKind::OutOfRange:
+            return where + "must be a number from " + limitNumberText(e.range.low) + " to " +
+                   limitNumberText(e.range.high) + ":" + found;
+        case ReadErrorKind::UnknownCable:
+            return where + "no known cable, \"none\" or \"other\":" + found;
+        case ReadErrorKind::NoLength:
+            return where + "a line without its length:" + found;
+        case ReadErrorKind::LineTooLossy:
+            return where + "the line loses more than " + limitNumberText(e.range.high) +
+                   " dB at the load's frequency:" + found;
+        case ReadErrorKind::BadTurns:
+            return where + "not five numbers of turns, L1 .. L5:" + found;
     }
     return "";
 }

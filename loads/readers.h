@@ -36,6 +36,12 @@ enum class ReadErrorKind {
     BadKeyword,           // a Touchstone 2 keyword this reader does not know
     NotAFile,             // readLoadFile: a folder, a pipe, a device or a socket, not opened
     Unreadable,           // readLoadFile: the file cannot be opened or read (systemError)
+    // Pasted rows read by their header:
+    OutOfRange,    // a value of the line or the switch position outside `range`
+    UnknownCable,  // a line that is no known cable, "fara" / "none" or "alta" / "other"
+    NoLength,      // a line named without its length
+    LineTooLossy,  // a line losing more than kMaxLineLossDb, matched, at its load's frequency
+    BadTurns,      // a switch position that is not five numbers of turns
 };
 
 struct ReadError {
@@ -44,11 +50,22 @@ struct ReadError {
     int column = 0;       // the value's place on the line, 1 for the first; 0 for none
     std::string found;    // the text at fault, printable, cut to 40 characters
     int systemError = 0;  // Unreadable: the system's error number
+    ValueRange range{};   // OutOfRange: the limits the value must keep
+};
+
+// A column of pasted rows that was not read: its place (1 for the first) and
+// its header's text (printable, cut to 40 characters; empty without a header).
+struct IgnoredColumn {
+    int column = 0;
+    std::string header;
+    friend bool operator==(const IgnoredColumn&, const IgnoredColumn&) = default;
 };
 
 struct ReadResult {
     std::vector<LoadSpec> rows;
     ReadError error;
+    // Pasted rows: the columns that hold something and were not read.
+    std::vector<IgnoredColumn> ignored;
     bool ok() const { return error.kind == ReadErrorKind::None; }
 };
 
@@ -56,10 +73,40 @@ constexpr std::size_t kMaxReadBytes = 16u << 20;
 // As many as a design may hold.
 constexpr std::size_t kMaxReadRows = kMaxLoads;
 
-// Lines of tab-separated values: name, frequency in MHz, R and X in ohm (the
-// name may be left out: f, R, X). A first line whose numbers do not read is a
-// header and is skipped; blank lines are skipped. A value may use a decimal
-// comma.
+// What a header of pasted rows names: a column of the band table that is
+// read (an input), one that the table computes (a figure, not read), or none.
+enum class PastedColumn {
+    Name,
+    Frequency,
+    AntennaR,
+    AntennaX,
+    Line,
+    LineLength,
+    LineZ0,
+    LineVf,
+    LineK1,
+    LineK2,
+    Turns,
+    Figure,
+    Unknown
+};
+// A header as the window's copy writes it (the CSV's keys, "antenna_r_ohm"),
+// the table's headers in Romanian and English ("R antena (ohm)",
+// "R antenna (ohm)") and the usual short names ("f", "R", "X", "freq"), in any
+// case. A frequency's header may name its unit ("f (kHz)"): `toMhz` takes it.
+PastedColumn pastedColumnOf(std::string_view header, double* toMhz = nullptr);
+
+// Lines of tab-separated values. A first line that names the frequency, R
+// and X columns is a header: every column of the table it names is read by
+// it (name, frequency, antenna R and X, the line: its cable ("fara" / "none",
+// a known cable, "alta" / "other"), length, Z0, velocity factor, k1, k2, and
+// the switch position), the figures the table computes are skipped, and
+// every other column that holds something is listed in `ignored`. Without
+// such a header the values are name, frequency in MHz, R and X in ohm (the
+// name may be left out: f, R, X); a first line whose numbers do not read is
+// a title and is skipped, and further columns that hold something are
+// listed in `ignored`. Blank lines are skipped. A value may use a decimal
+// comma. Every value is held to model/limits.h, as a design file's.
 ReadResult readPastedRows(std::string_view text);
 
 // An antenna analyzer's export: one point per line, values separated by

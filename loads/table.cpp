@@ -155,6 +155,10 @@ const std::vector<std::string>& loadTableColumns() {
         "antenna_x_ohm",
         "line",
         "line_length_m",
+        "line_z0_ohm",
+        "line_vf",
+        "line_k1",
+        "line_k2",
         "line_loss_db",
         "line_loss_w",
         "efficiency_dc_pct",
@@ -216,9 +220,11 @@ std::string loadTableText(const std::vector<LoadSpec>& loads, const std::vector<
         if (load.line) {
             cells.push_back(field(load.line->cable.empty() ? "alta" : load.line->cable, separator));
             cells.push_back(number(load.line->lengthM));
+            for (const double v : {load.line->impedanceOhm, load.line->velocityFactor,
+                                   load.line->lossK1, load.line->lossK2})
+                cells.push_back(number(v));
         } else {
-            cells.push_back("");
-            cells.push_back("");
+            cells.insert(cells.end(), 6, std::string());
         }
         cells.push_back(number(f.lineLossDb));
         cells.push_back(number(f.lineLossW));

@@ -41,7 +41,9 @@ std::string csvText(std::string_view text, char separator);
 //   name,frequency_mhz,r_ohm,x_ohm,matched,c1_pf,c2_pf,swr,limit,
 //   efficiency_pct,loss_w,vpeak_c1,vpeak_c2,vpeak_c3
 // (r_ohm, x_ohm at the tuner; loss_w and the voltages at the power), then
-// the antenna's own impedance, the line (cable, length, loss in dB and W),
+// the antenna's own impedance, the line (cable, length, Z0, velocity
+// factor, k1 and k2 of its loss, as the table's columns name them, then its
+// loss in dB and W),
 // the efficiency without the skin effect, the RMS current and dissipation of
 // L1 .. L5, the parts over their ratings, the link turns n4 that match the
 // row (`linkTurns[k]` for row k, best first; empty where not given), the

@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QCoreApplication>
 #include <QFont>
 #include <algorithm>
 #include <charconv>
@@ -12,6 +13,7 @@
 #include "loads/cables.h"
 #include "loads/table.h"
 #include "match/decision.h"
+#include "model/limits.h"
 #include "wording/wording.h"
 
 namespace tuner {
@@ -344,21 +346,74 @@ QVariant LoadTableModel::data(const QModelIndex& index, int role) const {
             if (column == LinkTurns ? r.linkStale : !isInput(column) && r.stale)
                 return tr("Se recalculeaza");
             if (column == Error && r.analysis) return rowErrorShown(*r.analysis);
+            if (column == Name) return QString::fromStdString(r.load.name);
             return {};
         default:
             return {};
     }
 }
 
-bool LoadTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
-        return false;
-    const Row& r = rows_[static_cast<std::size_t>(index.row())];
-    LoadSpec l = r.load;
-    const int column = index.column();
+namespace {
+
+// What a design file says a value must be, in the same words.
+QString numberInRange(const ValueRange& range) {
+    const QString low = QString::fromStdString(limitNumberText(range.low));
+    const QString high = QString::fromStdString(limitNumberText(range.high));
+    return range.lowIncluded
+               ? QCoreApplication::translate("DesignMessages", "un numar de la %1 la %2")
+                     .arg(low, high)
+               : QCoreApplication::translate("DesignMessages",
+                                             "un numar mai mare decat %1 si cel mult %2")
+                     .arg(low, high);
+}
+
+// The limits of an input column's numbers, as a design file holds them.
+const ValueRange* rangeOf(int column) {
+    switch (column) {
+        case LoadTableModel::Frequency:
+            return &kFrequencyMhzRange;
+        case LoadTableModel::AntennaR:
+            return &kResistanceOhmRange;
+        case LoadTableModel::AntennaX:
+            return &kReactanceOhmRange;
+        case LoadTableModel::LineLength:
+            return &kLineLengthMRange;
+        case LoadTableModel::LineZ0:
+            return &kLineImpedanceOhmRange;
+        case LoadTableModel::LineVf:
+            return &kVelocityFactorRange;
+        case LoadTableModel::LineK1:
+        case LoadTableModel::LineK2:
+            return &kLossConstantRange;
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+std::optional<LoadSpec> LoadTableModel::editedLoad(int row, int column, const QVariant& value,
+                                                   QString& why) const {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= ColumnCount) return std::nullopt;
+    if (!(flags(index(row, column)) & Qt::ItemIsEditable)) {
+        why = tr("Randul %1, %2: celula nu se poate edita")
+                  .arg(row + 1)
+                  .arg(tr(kLoadColumns[static_cast<std::size_t>(column)].header));
+        return std::nullopt;
+    }
+    // The row as the user counts it and the column by its header.
+    auto refuse = [&](const QString& what) {
+        why = tr("Randul %1, %2: %3")
+                  .arg(row + 1)
+                  .arg(tr(kLoadColumns[static_cast<std::size_t>(column)].header), what);
+        return std::nullopt;
+    };
+    LoadSpec l = rows_[static_cast<std::size_t>(row)].load;
     if (column == Name) {
         l.name = value.toString().toStdString();
-    } else if (column == Cable) {
+        return l;
+    }
+    if (column == Cable) {
         const QString choice = value.toString();
         if (choice == tr("fara")) {
             l.line.reset();
@@ -370,47 +425,42 @@ bool LoadTableModel::setData(const QModelIndex& index, const QVariant& value, in
             custom.cable.clear();
             l.line = custom;
         } else {
-            return false;
+            return refuse(tr("\"%1\" nu este un cablu cunoscut").arg(choice));
         }
     } else if (column == Turns) {
         const QString text = value.toString().trimmed();
         if (text.isEmpty()) {
             l.turns.reset();
-        } else {
-            const std::optional<std::array<double, 5>> turns = parseSwitchTurns(text);
-            if (!turns) {
-                emit editRefused(tr("\"%1\": pozitia comutatorului este de cinci numere de "
-                                    "spire, L1 .. L5, de exemplu 4 3 7 2 0")
-                                     .arg(value.toString()));
-                return false;
-            }
-            if (!winding_) {
-                emit editRefused(tr(
-                    "Intrarile ferestrei principale nu se pot citi: bobinajul nu este cunoscut"));
-                return false;
-            }
-            for (std::size_t k = 0; k < 5; ++k)
-                if ((*turns)[k] > winding_->coils[k].turns) {
-                    emit editRefused(tr("L%1: %2 spire comutate, peste cele %3 ale bobinajului")
-                                         .arg(k + 1)
-                                         .arg(exact((*turns)[k]), exact(winding_->coils[k].turns)));
-                    return false;
-                }
-            l.turns = turns;
+            return l;
         }
+        const std::optional<std::array<double, 5>> turns = parseSwitchTurns(text);
+        if (!turns)
+            return refuse(tr("\"%1\": pozitia comutatorului este de cinci numere de "
+                             "spire, L1 .. L5, de exemplu 4 3 7 2 0")
+                              .arg(value.toString()));
+        if (!winding_)
+            return refuse(
+                tr("Intrarile ferestrei principale nu se pot citi: bobinajul nu este cunoscut"));
+        for (std::size_t k = 0; k < 5; ++k)
+            if ((*turns)[k] > winding_->coils[k].turns)
+                return refuse(tr("L%1: %2 spire comutate, peste cele %3 ale bobinajului")
+                                  .arg(k + 1)
+                                  .arg(exact((*turns)[k]), exact(winding_->coils[k].turns)));
+        l.turns = turns;
+        return l;
     } else {
         const std::optional<double> v = parsed(value);
-        if (!v) {
-            emit editRefused(tr("\"%1\" nu este un numar").arg(value.toString()));
-            return false;
-        }
-        QString refusal;
+        const ValueRange* range = rangeOf(column);
+        if (!v || range == nullptr)
+            return refuse(tr("\"%1\" trebuie sa fie %2.")
+                              .arg(value.toString().trimmed(),
+                                   QCoreApplication::translate("DesignMessages", "un numar")));
+        if (!range->contains(*v))
+            return refuse(tr("\"%1\" trebuie sa fie %2.")
+                              .arg(value.toString().trimmed(), numberInRange(*range)));
         switch (column) {
             case Frequency:
-                if (*v > 0)
-                    l.frequencyMhz = *v;
-                else
-                    refusal = tr("Frecventa trebuie sa fie peste zero");
+                l.frequencyMhz = *v;
                 break;
             case AntennaR:
                 l.antennaR = *v;
@@ -419,48 +469,57 @@ bool LoadTableModel::setData(const QModelIndex& index, const QVariant& value, in
                 l.antennaX = *v;
                 break;
             case LineLength:
-                if (*v >= 0)
-                    l.line->lengthM = *v;
-                else
-                    refusal = tr("Lungimea nu poate fi negativa");
+                l.line->lengthM = *v;
                 break;
             case LineZ0:
-                if (*v > 0)
-                    l.line->impedanceOhm = *v;
-                else
-                    refusal = tr("Z0 trebuie sa fie peste zero");
+                l.line->impedanceOhm = *v;
                 break;
             case LineVf:
-                if (*v > 0 && *v <= 1)
-                    l.line->velocityFactor = *v;
-                else
-                    refusal = tr("Factorul de viteza este intre 0 si 1");
+                l.line->velocityFactor = *v;
                 break;
             case LineK1:
-                if (*v >= 0)
-                    l.line->lossK1 = *v;
-                else
-                    refusal = tr("Pierderile nu pot fi negative");
+                l.line->lossK1 = *v;
                 break;
             case LineK2:
-                if (*v >= 0)
-                    l.line->lossK2 = *v;
-                else
-                    refusal = tr("Pierderile nu pot fi negative");
+                l.line->lossK2 = *v;
                 break;
             default:
-                return false;
-        }
-        if (!refusal.isEmpty()) {
-            emit editRefused(refusal);
-            return false;
+                return std::nullopt;
         }
     }
-    if (l == r.load) return true;
+    // The whole line's loss, as a design file holds it.
+    if (l.line) {
+        const double matchedDb =
+            matchedLossDbPer100m(l.line->lossK1, l.line->lossK2, l.frequencyMhz) * l.line->lengthM /
+            100.0;
+        if (!(matchedDb <= kMaxLineLossDb))
+            return refuse(tr("linia pierde mai mult de %1 dB la frecventa sarcinii.")
+                              .arg(QString::fromStdString(limitNumberText(kMaxLineLossDb))));
+    }
+    return l;
+}
+
+QString LoadTableModel::refusalOf(const QModelIndex& index, const QVariant& value) const {
+    if (!index.isValid()) return {};
+    QString why;
+    editedLoad(index.row(), index.column(), value, why);
+    return why;
+}
+
+bool LoadTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    QString why;
+    const std::optional<LoadSpec> l = editedLoad(index.row(), index.column(), value, why);
+    if (!l) {
+        if (!why.isEmpty()) emit editRefused(why);
+        return false;
+    }
+    if (*l == row(index.row()).load) return true;
     if (editHandler_)
-        editHandler_(index.row(), l);
+        editHandler_(index.row(), *l);
     else
-        setLoad(index.row(), l);
+        setLoad(index.row(), *l);
     return true;
 }
 

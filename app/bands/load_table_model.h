@@ -100,6 +100,14 @@ class LoadTableModel : public QAbstractTableModel {
     // A typed value, checked; a good one goes to the edit handler where one
     // is set (the window's undo), else straight to setLoad.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    // The load row `row` takes with `value` typed into `column`, held to the
+    // limits of a design file (model/limits.h); none, and why in `why`
+    // (naming the row as the user counts it and the column by its header),
+    // where the value is refused.
+    std::optional<LoadSpec> editedLoad(int row, int column, const QVariant& value,
+                                       QString& why) const;
+    // Why `value` would be refused in the cell, or empty.
+    QString refusalOf(const QModelIndex& index, const QVariant& value) const;
 
     // Receives each accepted edit of a cell: the row and its new load.
     using EditHandler = std::function<void(int row, const LoadSpec& load)>;

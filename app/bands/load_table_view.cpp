@@ -1,12 +1,17 @@
 #include "app/bands/load_table_view.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <algorithm>
 
 #include "app/bands/load_table_model.h"
@@ -23,6 +28,46 @@ bool filledOnce(QWidget* editor) {
     if (editor->property(kFilled).toBool()) return false;
     editor->setProperty(kFilled, true);
     return true;
+}
+
+// Set on an editor whose text the table refused, with why: the editor stays
+// open with its text and the message beside it until the text is taken or
+// the editing is cancelled (Escape).
+constexpr const char* kRefused = "tunerEditorRefused";
+
+// The message beside an editor whose text was refused, or none.
+void showRefusal(QLineEdit* editor, const QString& why) {
+    editor->setProperty(kRefused, why);
+    editor->setToolTip(why);
+    auto* label = editor->parentWidget()->findChild<QLabel*>(QStringLiteral("cellRefusal"),
+                                                             Qt::FindDirectChildrenOnly);
+    if (why.isEmpty()) {
+        if (label != nullptr) label->hide();
+        return;
+    }
+    if (label == nullptr) {
+        label = new QLabel(editor->parentWidget());
+        label->setObjectName(QStringLiteral("cellRefusal"));
+        label->setPalette(QToolTip::palette());
+        label->setAutoFillBackground(true);
+        label->setFrameShape(QFrame::Box);
+        label->setMargin(2);
+        label->setWordWrap(true);
+        QObject::connect(editor, &QObject::destroyed, label, &QObject::deleteLater);
+    }
+    label->setText(why);
+    const QWidget* area = editor->parentWidget();
+    const int width = std::min(area->width(), std::max(editor->width(), 360));
+    label->setFixedWidth(width);
+    label->adjustSize();
+    // Under the cell, or over it where there is no room below.
+    QRect place(editor->geometry().bottomLeft() + QPoint(0, 1), label->size());
+    if (place.bottom() > area->height()) place.moveBottom(editor->geometry().top() - 1);
+    if (place.right() > area->width()) place.moveRight(area->width() - 1);
+    place.moveLeft(std::max(place.left(), 0));
+    label->setGeometry(place);
+    label->show();
+    label->raise();
 }
 
 // Every cell but the cable's: a line edit whose whole text is selected when
@@ -45,7 +90,11 @@ class CellDelegate : public QStyledItemDelegate {
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override {
-        model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
+        auto* edit = static_cast<QLineEdit*>(editor);
+        if (const auto* table = qobject_cast<const LoadTableModel*>(model))
+            showRefusal(edit, table->refusalOf(index, edit->text()));
+        // A refused text changes nothing; the model says why (the status line).
+        model->setData(index, edit->text(), Qt::EditRole);
     }
 };
 
@@ -211,6 +260,28 @@ void LoadTableView::scrollTo(const QModelIndex& index, ScrollHint hint) {
     QTableView::scrollTo(index, hint);
     const int hidden = columnWidth(0) - visualRect(index).left();
     if (hidden > 0) horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hidden);
+}
+
+void LoadTableView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    // A refused text stays in its editor, with its message, until it is
+    // taken or the editing is cancelled.
+    if (hint != QAbstractItemDelegate::RevertModelCache &&
+        !editor->property(kRefused).toString().isEmpty()) {
+        editor->setFocus();
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
+}
+
+void LoadTableView::keyPressEvent(QKeyEvent* event) {
+    // The cell's exact value, as its editor shows it, for pasting into
+    // other cells.
+    if (event == QKeySequence::Copy && currentIndex().isValid()) {
+        QGuiApplication::clipboard()->setText(currentIndex().data(Qt::EditRole).toString());
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void LoadTableView::resizeEvent(QResizeEvent* event) {

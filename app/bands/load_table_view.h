@@ -7,7 +7,10 @@
 //   number, so that no number is ever shown cut;
 // - an editor opened by Tab, Enter, F2, a double click or a typed key selects
 //   the cell's whole text, so that typing replaces it, and nothing that
-//   arrives while it is open (new figures, a recalculation) rewrites it.
+//   arrives while it is open (new figures, a recalculation) rewrites it;
+// - a value the table refuses stays in its editor with the reason beside it
+//   until it is mended or the editing is cancelled (Escape);
+// - Ctrl+C copies the current cell's exact value.
 
 #include <QTableView>
 
@@ -33,6 +36,8 @@ class LoadTableView : public QTableView {
 
   protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void resizeEvent(QResizeEvent* event) override;
     void updateGeometries() override;

@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScrollArea>
 #include <QSettings>
 #include <QShortcut>
 #include <QSplitter>
@@ -114,6 +115,36 @@ QString readErrorShown(const ReadError& e) {
                    found;
         case ReadErrorKind::BadKeyword:
             return where + WorkbenchWindow::tr("cuvant cheie necunoscut:") + found;
+        case ReadErrorKind::OutOfRange:
+            // In the words of a design file's message.
+            return where +
+                   WorkbenchWindow::tr("trebuie sa fie %1:")
+                       .arg(e.range.lowIncluded
+                                ? QCoreApplication::translate("DesignMessages",
+                                                              "un numar de la %1 la %2")
+                                      .arg(QString::fromStdString(limitNumberText(e.range.low)),
+                                           QString::fromStdString(limitNumberText(e.range.high)))
+                                : QCoreApplication::translate(
+                                      "DesignMessages", "un numar mai mare decat %1 si cel mult %2")
+                                      .arg(QString::fromStdString(limitNumberText(e.range.low)),
+                                           QString::fromStdString(limitNumberText(e.range.high)))) +
+                   found;
+        case ReadErrorKind::UnknownCable:
+            return where +
+                   WorkbenchWindow::tr("nu este un cablu cunoscut, nici \"fara\" sau \"alta\":") +
+                   found;
+        case ReadErrorKind::NoLength:
+            return where + WorkbenchWindow::tr("linie fara lungime:") + found;
+        case ReadErrorKind::LineTooLossy:
+            return where +
+                   WorkbenchWindow::tr("linia pierde mai mult de %1 dB la frecventa sarcinii:")
+                       .arg(QString::fromStdString(limitNumberText(e.range.high))) +
+                   found;
+        case ReadErrorKind::BadTurns:
+            return where +
+                   WorkbenchWindow::tr(
+                       "pozitia comutatorului este de cinci numere de spire, L1 .. L5:") +
+                   found;
     }
     return {};
 }
@@ -344,7 +375,14 @@ WorkbenchWindow::WorkbenchWindow(DesignSession& session, QWidget* parent)
 
     auto* splitter = new QSplitter(Qt::Vertical);
     splitter->addWidget(table_);
-    splitter->addWidget(tabs_);
+    // The panes scroll where the table is given more room than they leave,
+    // so that the splitter goes wherever it is dragged.
+    auto* panes = new QScrollArea;
+    panes->setObjectName(QStringLiteral("panesArea"));
+    panes->setWidget(tabs_);
+    panes->setWidgetResizable(true);
+    panes->setFrameShape(QFrame::NoFrame);
+    splitter->addWidget(panes);
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 3);
     splitter->setChildrenCollapsible(false);
@@ -385,6 +423,12 @@ WorkbenchWindow::WorkbenchWindow(DesignSession& session, QWidget* parent)
         updateActions();
     });
     connect(model_, &LoadTableModel::editRefused, this, &WorkbenchWindow::showStatus);
+    connect(model_, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { fitNames(first, last); });
+    connect(model_, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) {
+                if (from.column() == LoadTableModel::Name) fitNames(from.row(), to.row());
+            });
 
     // The session's undo stack: the table, the power, the ratings, the
     // search space and what "Aplica" and "Aplica n4" wrote into the main
@@ -618,6 +662,23 @@ void WorkbenchWindow::showCoilColumns(bool show) {
         if (c.coil) table_->setColumnHidden(c.column, !show);
 }
 
+// The name column fits the names however the rows arrived (typed, pasted,
+// imported, opened): rows added or edited widen it as far as their names
+// need, up to a third of the table; a longer name is read in its tool tip.
+void WorkbenchWindow::fitNames(int first, int last) {
+    if (first > last) return;
+    const QFontMetrics metrics = table_->fontMetrics();
+    const int padding = 2 * table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
+    int widest = 0;
+    for (int r = first; r <= last; ++r)
+        widest = std::max(
+            widest, metrics.horizontalAdvance(QString::fromStdString(model_->row(r).load.name)));
+    const int most = std::max(24 * metrics.averageCharWidth(), table_->viewport()->width() / 3);
+    const int width = std::min(widest + padding, most);
+    if (width > table_->columnWidth(LoadTableModel::Name))
+        table_->setColumnWidth(LoadTableModel::Name, width);
+}
+
 // The columns' widths, once: each as wide as its header, its first rows'
 // texts, and for a figure, a figure of six digits. Measuring every row's
 // cells again whenever figures arrive would make the table's cost grow with
@@ -637,6 +698,7 @@ void WorkbenchWindow::sizeColumns() {
         // A long name or message is read in its tool tip or by widening the column.
         table_->setColumnWidth(c, std::min(width, 24 * metrics.averageCharWidth()));
     }
+    fitNames(0, model_->rowCount() - 1);
 }
 
 bool WorkbenchWindow::upToDate() const {
@@ -750,10 +812,19 @@ void WorkbenchWindow::takeArrived() {
     std::optional<Progress> progress;
     {
         const std::lock_guard lock(arrivedMutex_);
-        arrived.swap(arrived_);
+        if (arrived_.size() <= kMaxResultsPerPass) {
+            arrived.swap(arrived_);
+            takeQueued_ = false;
+        } else {
+            // A bounded batch: the rest on the next pass, after what else waits.
+            const auto rest = arrived_.end() - static_cast<std::ptrdiff_t>(kMaxResultsPerPass);
+            arrived.assign(std::make_move_iterator(rest), std::make_move_iterator(arrived_.end()));
+            arrived_.erase(rest, arrived_.end());
+            QMetaObject::invokeMethod(this, &WorkbenchWindow::takeArrived, Qt::QueuedConnection);
+        }
         progress = std::exchange(progressArrived_, std::nullopt);
-        takeQueued_ = false;
     }
+    largestBatch_ = std::max(largestBatch_, static_cast<int>(arrived.size()));
     // Only the newest recalculation's: a newer one holds the other rows.
     std::vector<std::pair<std::uint64_t, RowAnalysis>> results;
     results.reserve(arrived.size());
@@ -1084,12 +1155,13 @@ void WorkbenchWindow::addRow() {
         l.antennaX = d.antennaX;
     }
     l.name = tr("Sarcina %1").arg(model_->rowCount() + 1).toStdString();
+    if (!roomFor(1, tr("Adauga"))) return;
     insertRows(tr("Adauga"), r >= 0 ? r + 1 : model_->rowCount(), {l});
 }
 
 void WorkbenchWindow::duplicateRow() {
     const int r = currentRow();
-    if (r < 0) return;
+    if (r < 0 || !roomFor(1, tr("Duplica"))) return;
     pushStep(
         tr("Duplica"),
         [this, r] {
@@ -1158,16 +1230,116 @@ void WorkbenchWindow::moveDown() {
         });
 }
 
+bool WorkbenchWindow::roomFor(int added, const QString& title) {
+    const int now = model_->rowCount();
+    if (now + added <= static_cast<int>(kMaxLoads)) return true;
+    message(title, tr("Tabelul are %1 randuri: cu inca %2 ar avea %3, peste cele %4 pe care le "
+                      "poate avea un proiect (randul %5 nu mai incape). Tabelul ramane cum era.")
+                       .arg(now)
+                       .arg(added)
+                       .arg(now + added)
+                       .arg(kMaxLoads)
+                       .arg(kMaxLoads + 1));
+    return false;
+}
+
+// One value, as a single cell's copy gives it: no tab, one line.
+std::optional<QString> WorkbenchWindow::singleCell(const QString& text) {
+    QString value = text;
+    while (value.endsWith(QLatin1Char('\n')) || value.endsWith(QLatin1Char('\r'))) value.chop(1);
+    if (value.contains(QLatin1Char('\t')) || value.contains(QLatin1Char('\n')) ||
+        value.contains(QLatin1Char('\r')))
+        return std::nullopt;
+    return value;
+}
+
+bool WorkbenchWindow::fillCells(const QString& value) {
+    const QModelIndex current = table_->currentIndex();
+    const int column = current.isValid() ? current.column() : -1;
+    if (column < 0 || column >= LoadTableModel::kFirstFigure) return false;
+    std::vector<int> rows = selectedRows();
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.empty()) return false;
+    // Every cell takes the value, or none does.
+    std::vector<std::pair<int, LoadSpec>> after, before;
+    for (const int r : rows) {
+        QString why;
+        const std::optional<LoadSpec> l = model_->editedLoad(r, column, value, why);
+        if (!l) {
+            if (!why.endsWith(QLatin1Char('.'))) why += QLatin1Char('.');
+            message(tr("Lipire"), tr("%1 Niciun rand nu s-a schimbat.").arg(why));
+            return true;
+        }
+        const LoadSpec& was = session_.loads()[static_cast<std::size_t>(r)];
+        if (*l == was) continue;
+        after.emplace_back(r, *l);
+        before.emplace_back(r, was);
+    }
+    const int filled = static_cast<int>(rows.size());
+    if (!after.empty()) {
+        pushStep(
+            tr("Completare"),
+            [this, after] {
+                for (const auto& [r, l] : after) session_.setLoad(r, l);
+            },
+            [this, before] {
+                for (const auto& [r, l] : before) session_.setLoad(r, l);
+            });
+    }
+    showStatus(tr("Completate: %1 celule").arg(filled));
+    return true;
+}
+
 void WorkbenchWindow::pasteRows() {
     const QString text = QApplication::clipboard()->text();
+    // A single value pasted onto cells fills them, as in a spreadsheet.
+    if (const std::optional<QString> value = singleCell(text))
+        if (fillCells(*value)) return;
     const ReadResult read = readPastedRows(text.toStdString());
     if (!read.ok()) {
         message(tr("Lipire"), tr("Textul lipit: %1").arg(readErrorShown(read.error)));
         return;
     }
+    const int count = static_cast<int>(read.rows.size());
+    if (!roomFor(count, tr("Lipire"))) return;
+    std::vector<LoadSpec> rows = read.rows;
+    // A switch position holds only within the winding.
+    std::optional<TunerDesign> winding;
+    bool windingRead = false;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        if (!rows[k].turns) continue;
+        if (!std::exchange(windingRead, true)) {
+            QString why;
+            winding = readDesign(why);
+        }
+        for (std::size_t c = 0; c < 5; ++c) {
+            if (winding && (*rows[k].turns)[c] <= winding->coils[c].turns) continue;
+            message(tr("Lipire"),
+                    winding
+                        ? tr("Textul lipit: randul %1 de date: L%2: %3 spire comutate, peste "
+                             "cele %4 ale bobinajului")
+                              .arg(k + 1)
+                              .arg(c + 1)
+                              .arg(QString::fromStdString(plainNumberText((*rows[k].turns)[c])),
+                                   QString::fromStdString(plainNumberText(winding->coils[c].turns)))
+                        : tr("Textul lipit are pozitii ale comutatorului, dar intrarile "
+                             "ferestrei principale nu se pot citi: bobinajul nu este cunoscut"));
+            return;
+        }
+    }
     const int at = currentRow() >= 0 ? currentRow() + 1 : model_->rowCount();
-    insertRows(tr("Lipire"), at, read.rows);
-    showStatus(tr("Lipite: %1 randuri").arg(read.rows.size()));
+    insertRows(tr("Lipire"), at, std::move(rows));
+    QString status = tr("Lipite: %1 randuri").arg(count);
+    if (!read.ignored.empty()) {
+        QStringList names;
+        for (const IgnoredColumn& c : read.ignored)
+            names << (c.header.empty()
+                          ? tr("coloana %1").arg(c.column)
+                          : QStringLiteral("\"%1\"").arg(QString::fromStdString(c.header)));
+        status += tr("; coloane necunoscute, necitite: %1").arg(names.join(QStringLiteral(", ")));
+    }
+    showStatus(status);
 }
 
 void WorkbenchWindow::importFile() {
@@ -1186,6 +1358,7 @@ bool WorkbenchWindow::importFrom(const QString& path) {
         message(tr("Import"), tr("%1: %2").arg(name, readErrorShown(read.error)));
         return false;
     }
+    if (!roomFor(static_cast<int>(read.rows.size()), tr("Import"))) return false;
     insertRows(tr("Import"), model_->rowCount(), read.rows);
     showStatus(tr("Importate din %1: %2 randuri").arg(name).arg(read.rows.size()));
     return true;
@@ -1198,13 +1371,18 @@ void WorkbenchWindow::copyTable() {
 }
 
 void WorkbenchWindow::exportCsv() {
-    const QString path =
-        QFileDialog::getSaveFileName(this, tr("Exporta CSV"), QString(), tr("CSV (*.csv)"));
-    if (!path.isEmpty()) exportCsvTo(path);
+    QFileDialog dialog(this, tr("Exporta CSV"), QString(), tr("CSV (*.csv)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));  // the dialog asks before replacing it
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    exportCsvTo(dialog.selectedFiles().constFirst());
 }
 
-bool WorkbenchWindow::exportCsvTo(const QString& path) {
+bool WorkbenchWindow::exportCsvTo(const QString& given) {
     if (!export_->isEnabled()) return false;
+    // A name without an extension is a CSV file's.
+    QString path = given;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
     const std::string text = model_->tableText(',');
     if (const std::optional<QString> why =
             saveWholeFile(path, QByteArrayView(text.data(), static_cast<qsizetype>(text.size())))) {

@@ -94,6 +94,11 @@ class WorkbenchWindow : public QWidget {
     bool linkTurnsUpToDate() const;
     // The last message shown in the status line.
     QString statusText() const;
+    // The most results the window takes in one pass of its event loop (the
+    // rest wait for the next pass), so that however fast they arrive it
+    // keeps answering; and the most it has taken so far.
+    static constexpr std::size_t kMaxResultsPerPass = 256;
+    int largestBatch() const { return largestBatch_; }
 
     // Receives messages that would open a box (bad paste or file); tests put
     // their own here.
@@ -156,6 +161,16 @@ class WorkbenchWindow : public QWidget {
                   int mergeId = -1);
     void editLoad(int row, const LoadSpec& load);
     void insertRows(const QString& text, int at, std::vector<LoadSpec> loads);
+    // Whether `added` more rows fit in a design (kMaxLoads); says why not,
+    // under `title`, where they do not.
+    bool roomFor(int added, const QString& title);
+    // The text as one value (a single cell's copy), or none.
+    static std::optional<QString> singleCell(const QString& text);
+    // `value` into the current column of every selected row, as one step;
+    // false where the current cell takes no typed value.
+    bool fillCells(const QString& value);
+    // The name column as wide as the names of rows `first` .. `last` need.
+    void fitNames(int first, int last);
     void applyEntries(const QString& text, std::vector<EntryChange> changes);
     Settings shownSettings() const;
     void showSettings(const Settings& settings);
@@ -235,6 +250,7 @@ class WorkbenchWindow : public QWidget {
     };
     std::optional<Progress> progressArrived_;
     bool takeQueued_ = false;
+    int largestBatch_ = 0;
 
     // A change of the main window's entries recalculates once they have been
     // left alone this long.

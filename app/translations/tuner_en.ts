@@ -903,30 +903,6 @@
         <translation>Being recalculated</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; nu este un numar</source>
-        <translation>&quot;%1&quot; is not a number</translation>
-    </message>
-    <message>
-        <source>Frecventa trebuie sa fie peste zero</source>
-        <translation>The frequency must be above zero</translation>
-    </message>
-    <message>
-        <source>Lungimea nu poate fi negativa</source>
-        <translation>The length cannot be negative</translation>
-    </message>
-    <message>
-        <source>Z0 trebuie sa fie peste zero</source>
-        <translation>Z0 must be above zero</translation>
-    </message>
-    <message>
-        <source>Factorul de viteza este intre 0 si 1</source>
-        <translation>The velocity factor lies between 0 and 1</translation>
-    </message>
-    <message>
-        <source>Pierderile nu pot fi negative</source>
-        <translation>Losses cannot be negative</translation>
-    </message>
-    <message>
         <source>Spirele legaturii L4 (n4 de la 1 la 12) care adapteaza randul, cea mai buna intai</source>
         <translation>The turns of the link L4 (n4 from 1 to 12) that match the row, best first</translation>
     </message>
@@ -997,6 +973,26 @@
     <message>
         <source>L%1: %2 spire comutate, peste cele %3 ale bobinajului</source>
         <translation>L%1: %2 turns switched in, more than the winding&apos;s %3</translation>
+    </message>
+    <message>
+        <source>Randul %1, %2: celula nu se poate edita</source>
+        <translation>Row %1, %2: the cell cannot be edited</translation>
+    </message>
+    <message>
+        <source>Randul %1, %2: %3</source>
+        <translation>Row %1, %2: %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; nu este un cablu cunoscut</source>
+        <translation>&quot;%1&quot; is not a known cable</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; trebuie sa fie %2.</source>
+        <translation>&quot;%1&quot; must be %2.</translation>
+    </message>
+    <message>
+        <source>linia pierde mai mult de %1 dB la frecventa sarcinii.</source>
+        <translation>the line loses more than %1 dB at the load&apos;s frequency.</translation>
     </message>
 </context>
 <context>
@@ -1455,6 +1451,58 @@ The mouse over the chart shows R, X and, inside the region, the setting and the 
     <message>
         <source>Aplicat in fereastra principala: bobinajul %1</source>
         <translation>Applied in the main window: winding %1</translation>
+    </message>
+    <message>
+        <source>trebuie sa fie %1:</source>
+        <translation>must be %1:</translation>
+    </message>
+    <message>
+        <source>nu este un cablu cunoscut, nici &quot;fara&quot; sau &quot;alta&quot;:</source>
+        <translation>no known cable, nor &quot;none&quot; or &quot;other&quot;:</translation>
+    </message>
+    <message>
+        <source>linie fara lungime:</source>
+        <translation>a line without its length:</translation>
+    </message>
+    <message>
+        <source>linia pierde mai mult de %1 dB la frecventa sarcinii:</source>
+        <translation>the line loses more than %1 dB at the load&apos;s frequency:</translation>
+    </message>
+    <message>
+        <source>pozitia comutatorului este de cinci numere de spire, L1 .. L5:</source>
+        <translation>the switch position is five numbers of turns, L1 .. L5:</translation>
+    </message>
+    <message>
+        <source>Tabelul are %1 randuri: cu inca %2 ar avea %3, peste cele %4 pe care le poate avea un proiect (randul %5 nu mai incape). Tabelul ramane cum era.</source>
+        <translation>The table has %1 rows: %2 more would make %3, more than the %4 a design may hold (row %5 does not fit). The table stays as it was.</translation>
+    </message>
+    <message>
+        <source>%1 Niciun rand nu s-a schimbat.</source>
+        <translation>%1 No row was changed.</translation>
+    </message>
+    <message>
+        <source>Completare</source>
+        <translation>Fill</translation>
+    </message>
+    <message>
+        <source>Completate: %1 celule</source>
+        <translation>Filled: %1 cells</translation>
+    </message>
+    <message>
+        <source>Textul lipit: randul %1 de date: L%2: %3 spire comutate, peste cele %4 ale bobinajului</source>
+        <translation>The pasted text: data row %1: L%2: %3 turns switched, more than the %4 of the winding</translation>
+    </message>
+    <message>
+        <source>Textul lipit are pozitii ale comutatorului, dar intrarile ferestrei principale nu se pot citi: bobinajul nu este cunoscut</source>
+        <translation>The pasted text has switch positions, but the main window&apos;s entries cannot be read: the winding is not known</translation>
+    </message>
+    <message>
+        <source>coloana %1</source>
+        <translation>column %1</translation>
+    </message>
+    <message>
+        <source>; coloane necunoscute, necitite: %1</source>
+        <translation>; unknown columns, not read: %1</translation>
     </message>
 </context>
 </TS>

@@ -5,7 +5,12 @@
 // their contents, as the table took them before (every result made the
 // header measure the cells again).
 //
+// And the paste of 5,000 rows as the window's thread does it (the pause of
+// the event loop a paste makes): the text read, the rows inserted into the
+// model and the view laid out again.
+//
 //   bench_table --benchmark_filter=Batches
+//   bench_table --benchmark_filter=Paste
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +22,7 @@
 
 #include "app/bands/load_table_model.h"
 #include "app/bands/load_table_view.h"
+#include "loads/readers.h"
 #include "loads/row.h"
 #include "loads/table.h"
 #include "model/design.h"
@@ -85,6 +91,36 @@ void BM_ResultsOneByOneColumnsToContents(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ResultsOneByOneColumnsToContents)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One paste of 5,000 rows into a shown table of nine: the text read, the
+// rows inserted and one pass of the event loop; the rows are taken out again
+// outside the timing.
+void BM_PasteRows(benchmark::State& state) {
+    LoadTableModel model;
+    LoadTableView view;
+    model.setLoads(defaultLoads(defaultDesign()));
+    view.setModel(&model);
+    view.resize(1100, 500);
+    view.show();
+    QCoreApplication::processEvents();
+    std::string text;
+    for (int k = 0; k < kRows; ++k)
+        text += "load " + std::to_string(k) + "\t" + std::to_string(1.8 + 0.005 * k) + "\t" +
+                std::to_string(20 + k % 400) + "\t" + std::to_string(k % 300 - 150) + "\n";
+    std::vector<int> added(static_cast<std::size_t>(kRows));
+    for (int k = 0; k < kRows; ++k) added[static_cast<std::size_t>(k)] = 9 + k;
+    for (auto _ : state) {
+        const ReadResult read = readPastedRows(text);
+        model.insertLoads(model.rowCount(), read.rows);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        model.removeRows(added);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_PasteRows)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tuner

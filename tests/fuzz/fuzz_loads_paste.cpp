@@ -9,6 +9,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    tuner::fuzz::checkReadResult(tuner::readPastedRows(text));
+    tuner::fuzz::checkReadResult(tuner::readPastedRows(text), true);
     return 0;
 }

@@ -1,14 +1,17 @@
 #pragma once
 // What every reader of outside loads must give for any bytes: either rows
 // that can go into the table (within the limits of model/limits.h: a
-// frequency from 0.01 to 1000 MHz, R from 0 and X within a megohm, no line,
-// no more than the limit) or a fault with its description, quoting the text
-// printably, and then no rows at all. Aborts, for the fuzzer to report, on
-// anything else.
+// frequency from 0.01 to 1000 MHz, R from 0 and X within a megohm, no more
+// than the limit; a line and a switch position only where `withLines` (pasted
+// rows read by their header), within the limits a design file holds them to;
+// the columns not read named printably) or a fault with its description,
+// quoting the text printably, and then no rows at all. Aborts, for the
+// fuzzer to report, on anything else.
 
 #include <cstdlib>
 #include <string>
 
+#include "loads/cables.h"
 #include "loads/readers.h"
 #include "model/limits.h"
 
@@ -35,9 +38,23 @@ inline bool printable(const std::string& text) {
     return true;
 }
 
-inline void checkReadResult(const ReadResult& r) {
+inline void checkLine(const LoadSpec& row) {
+    const FeedLine& l = *row.line;
+    if (!kLineLengthMRange.contains(l.lengthM) ||
+        !kLineImpedanceOhmRange.contains(l.impedanceOhm) ||
+        !kVelocityFactorRange.contains(l.velocityFactor) ||
+        !kLossConstantRange.contains(l.lossK1) || !kLossConstantRange.contains(l.lossK2))
+        std::abort();
+    if (!l.cable.empty() && cableNamed(l.cable) == nullptr) std::abort();
+    const double matchedDb =
+        matchedLossDbPer100m(l.lossK1, l.lossK2, row.frequencyMhz) * l.lengthM / 100.0;
+    if (!(matchedDb <= kMaxLineLossDb)) std::abort();
+}
+
+inline void checkReadResult(const ReadResult& r, bool withLines = false) {
     if (!r.ok()) {
-        if (!r.rows.empty() || describeReadError(r.error).empty()) std::abort();
+        if (!r.rows.empty() || !r.ignored.empty() || describeReadError(r.error).empty())
+            std::abort();
         if (!printable(r.error.found) || !printable(describeReadError(r.error))) std::abort();
         return;
     }
@@ -46,8 +63,15 @@ inline void checkReadResult(const ReadResult& r) {
         if (!kFrequencyMhzRange.contains(row.frequencyMhz)) std::abort();
         if (!kResistanceOhmRange.contains(row.antennaR)) std::abort();
         if (!kReactanceOhmRange.contains(row.antennaX)) std::abort();
-        if (row.line) std::abort();
+        if (row.line && !withLines) std::abort();
+        if (row.line) checkLine(row);
+        if (row.turns && !withLines) std::abort();
+        if (row.turns)
+            for (const double t : *row.turns)
+                if (!kTurnsRange.contains(t)) std::abort();
     }
+    for (const IgnoredColumn& c : r.ignored)
+        if (c.column < 1 || !printable(c.header)) std::abort();
 }
 
 }  // namespace tuner::fuzz

@@ -16,7 +16,9 @@
 #include <string>
 
 #include "common/printable.h"
+#include "loads/cables.h"
 #include "loads/readers.h"
+#include "loads/table.h"
 
 namespace tuner::test {
 namespace {
@@ -186,6 +188,34 @@ TEST(Readers, BadTextsSayWhereAndAddNothing) {
         {"csv R of 1.7e308 ohm", csv, "7,1.7e308,0\n", ReadErrorKind::ImpedanceOutOfRange, 1, 2},
         {"s1p an open circuit", s1p, "# MHz S RI R 50\n7 0.9999999 0\n",
          ReadErrorKind::ImpedanceOutOfRange, 2, 2},
+        // Pasted rows read by their header: the line and the switch
+        // position held to the limits of a design file.
+        {"paste a row short of its X", paste, "name\tf\tR\tX\na\t7\t50\n",
+         ReadErrorKind::FieldCount, 2, 0},
+        {"paste a cable nobody knows", paste,
+         "name\tf\tR\tX\tline\tline_length_m\na\t7\t50\t0\tRG-999\t10\n",
+         ReadErrorKind::UnknownCable, 2, 5},
+        {"paste a line without its length", paste, "f\tR\tX\tLinie\n7\t50\t0\tRG-213\n",
+         ReadErrorKind::NoLength, 2, 4},
+        {"paste a velocity factor of 0.05", paste,
+         "f\tR\tX\tline\tline_length_m\tline_vf\n7\t50\t0\talta\t10\t0.05\n",
+         ReadErrorKind::OutOfRange, 2, 6},
+        {"paste a Z0 of 0.5 ohm", paste,
+         "f\tR\tX\tline\tline_length_m\tZ0 (ohm)\n7\t50\t0\tother\t10\t0,5\n",
+         ReadErrorKind::OutOfRange, 2, 6},
+        {"paste a negative length", paste, "f\tR\tX\tline\tLength (m)\n7\t50\t0\tRG-58\t-3\n",
+         ReadErrorKind::OutOfRange, 2, 5},
+        {"paste k1 of 200", paste, "f\tR\tX\tline\tlungime\tk1\n7\t50\t0\talta\t10\t200\n",
+         ReadErrorKind::OutOfRange, 2, 6},
+        {"paste a line losing 1,200 dB", paste,
+         "f\tR\tX\tline\tline_length_m\tline_k2\n30\t50\t0\talta\t4000\t1\n",
+         ReadErrorKind::LineTooLossy, 2, 5},
+        {"paste 7050 MHz by header", paste, "f (MHz)\tR\tX\n7050\t50\t0\n",
+         ReadErrorKind::FrequencyOutOfRange, 2, 1},
+        {"paste four numbers of turns", paste, "f\tR\tX\tturns\n7\t50\t0\t4 3 7 2\n",
+         ReadErrorKind::BadTurns, 2, 4},
+        {"paste 2000 turns", paste, "f\tR\tX\tturns\n7\t50\t0\t4 3 2000 2 0\n",
+         ReadErrorKind::OutOfRange, 2, 4},
     };
     for (const Bad& b : cases) {
         SCOPED_TRACE(b.what);
@@ -288,6 +318,171 @@ TEST(Readers, FilesToImport) {
     fs::resize_file(big, kMaxReadBytes + 1);
     EXPECT_EQ(readLoadFile(big).error.kind, ReadErrorKind::TooLarge);
     fs::remove_all(folder);
+}
+
+// The header of pasted rows names the table's columns however the window
+// or a spreadsheet writes them.
+TEST(PastedRows, HeadersNameTheTablesColumns) {
+    struct Case {
+        const char* header;
+        PastedColumn column;
+        double toMhz;
+    };
+    const Case cases[] = {
+        {"name", PastedColumn::Name, 1},
+        {" Nume ", PastedColumn::Name, 1},
+        {"frequency_mhz", PastedColumn::Frequency, 1},
+        {"f (MHz)", PastedColumn::Frequency, 1},
+        {"F (kHz)", PastedColumn::Frequency, 1e-3},
+        {"Freq [Hz]", PastedColumn::Frequency, 1e-6},
+        {"frecventa", PastedColumn::Frequency, 1},
+        {"antenna_r_ohm", PastedColumn::AntennaR, 1},
+        {"R antena (ohm)", PastedColumn::AntennaR, 1},
+        {"R  antenna (ohm)", PastedColumn::AntennaR, 1},
+        {"R", PastedColumn::AntennaR, 1},
+        {"antenna_x_ohm", PastedColumn::AntennaX, 1},
+        {"X antenna (ohm)", PastedColumn::AntennaX, 1},
+        {"xs", PastedColumn::AntennaX, 1},
+        {"line", PastedColumn::Line, 1},
+        {"Linie", PastedColumn::Line, 1},
+        {"line_length_m", PastedColumn::LineLength, 1},
+        {"Lungime (m)", PastedColumn::LineLength, 1},
+        {"Length (m)", PastedColumn::LineLength, 1},
+        {"line_z0_ohm", PastedColumn::LineZ0, 1},
+        {"Z0 (ohm)", PastedColumn::LineZ0, 1},
+        {"line_vf", PastedColumn::LineVf, 1},
+        {"Factor de viteza", PastedColumn::LineVf, 1},
+        {"Velocity factor", PastedColumn::LineVf, 1},
+        {"line_k1", PastedColumn::LineK1, 1},
+        {"k1 (dB/100 m)", PastedColumn::LineK1, 1},
+        {"line_k2", PastedColumn::LineK2, 1},
+        {"k2 (dB/100 m)", PastedColumn::LineK2, 1},
+        {"turns", PastedColumn::Turns, 1},
+        {"Spire comutate", PastedColumn::Turns, 1},
+        {"Switch turns", PastedColumn::Turns, 1},
+        // The figures the table computes, as the copy names them; r_ohm and
+        // x_ohm are at the tuner, after the line.
+        {"r_ohm", PastedColumn::Figure, 1},
+        {"x_ohm", PastedColumn::Figure, 1},
+        {"swr", PastedColumn::Figure, 1},
+        {"bandwidth_2_khz", PastedColumn::Figure, 1},
+        {"comment", PastedColumn::Unknown, 1},
+        {"", PastedColumn::Unknown, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        double toMhz = 0;
+        EXPECT_EQ(pastedColumnOf(c.header, &toMhz), c.column);
+        EXPECT_EQ(toMhz, c.toMhz);
+    }
+}
+
+// Rows with a header: every column of the table it names is read, in any
+// order, the figures are skipped and every other column that holds
+// something is reported.
+TEST(PastedRows, RowsAreReadByTheirHeader) {
+    FeedLine rg213 = lineOf(*cableNamed("RG-213"), 25);
+    FeedLine custom;
+    custom.lengthM = 12.5;
+    custom.impedanceOhm = 450;
+    custom.velocityFactor = 0.91;
+    custom.lossK1 = 0.02;
+    custom.lossK2 = 0.001;
+    FeedLine customDefaults;
+    customDefaults.lengthM = 3;
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<LoadSpec> rows;
+        std::vector<IgnoredColumn> ignored;
+    };
+    auto load = [](std::string name, double f, double r, double x,
+                   std::optional<FeedLine> line = std::nullopt,
+                   std::optional<std::array<double, 5>> turns = std::nullopt) {
+        LoadSpec l;
+        l.name = std::move(name);
+        l.frequencyMhz = f;
+        l.antennaR = r;
+        l.antennaX = x;
+        l.line = std::move(line);
+        l.turns = turns;
+        return l;
+    };
+    const Case cases[] = {
+        {"the window's copy: the antenna's R and X, not those at the tuner",
+         "name\tfrequency_mhz\tr_ohm\tx_ohm\tswr\tantenna_r_ohm\tantenna_x_ohm\tline\t"
+         "line_length_m\tline_z0_ohm\tline_vf\tline_k1\tline_k2\terror\tturns\n"
+         "dipole\t7.1\t31\t-4\t1.2\t70\t15\tRG-213\t25\t50\t0.66\t0.1\t0.2\t\t4 3 7 2 0\n"
+         "loop\t14.2\t5\t6\t\t2\t300\talta\t12.5\t450\t0.91\t0.02\t0.001\t\t\n"
+         "wire\t3.6\t12\t-700\t\t12\t-700\t\t\t\t\t\t\t\ttoata infasurarea\n",
+         {load("dipole", 7.1, 70, 15, rg213, std::array<double, 5>{4, 3, 7, 2, 0}),
+          load("loop", 14.2, 2, 300, custom), load("wire", 3.6, 12, -700)},
+         {}},
+        {"the table's Romanian headers, in another order, decimal commas",
+         "X antena (ohm)\tR antena (ohm)\tNume\tf (MHz)\tLinie\tLungime (m)\tSpire comutate\n"
+         "-3,5\t48\tyagi\t28,5\tfara\t\t1 0 2,5 0 0\n",
+         {load("yagi", 28.5, 48, -3.5, std::nullopt, std::array<double, 5>{1, 0, 2.5, 0, 0})},
+         {}},
+        {"English headers; a custom line without its constants takes a new line's",
+         "Name\tf (kHz)\tR antenna (ohm)\tX antenna (ohm)\tLine\tLength (m)\n"
+         "vertical\t1900\t20\t30\tother\t3\n",
+         {load("vertical", 1900 * 1e-3, 20, 30, customDefaults)},
+         {}},
+        {"columns of no name of the table are reported, an empty one is not",
+         "f\tR\tX\tcomment\t\tdate\n7\t50\t0\tnew\t\t\n",
+         {load("7 MHz", 7, 50, 0)},
+         {{4, "comment"}, {6, "date"}}},
+        {"a first column of another name holds the names",
+         "Banda\tf\tR\tX\n40 m\t7.1\t50\t0\n",
+         {load("40 m", 7.1, 50, 0)},
+         {}},
+        {"a second frequency column is not read",
+         "f\tR\tX\tfrequency\n7\t50\t0\t9\n",
+         {load("7 MHz", 7, 50, 0)},
+         {{4, "frequency"}}},
+        {"without a header, the values past X are reported",
+         "a\t7\t50\t0\t\tnote\nb\t14\t50\t0\n",
+         {load("a", 7, 50, 0), load("b", 14, 50, 0)},
+         {{6, ""}}},
+        {"a title's names stand for the columns past X",
+         "Nume\tFrecv\tRez\tReact\tObs\na\t7\t50\t0\tok\n",
+         {load("a", 7, 50, 0)},
+         {{5, "Obs"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ReadResult r = readPastedRows(c.text);
+        ASSERT_TRUE(r.ok()) << describeReadError(r.error);
+        ASSERT_EQ(r.rows.size(), c.rows.size());
+        for (std::size_t k = 0; k < c.rows.size(); ++k) EXPECT_EQ(r.rows[k], c.rows[k]) << k;
+        EXPECT_EQ(r.ignored, c.ignored);
+    }
+}
+
+// The table's copy, pasted back, gives its rows again: every input column,
+// the line's constants and the switch position included.
+TEST(PastedRows, TheTablesCopyPastesBackUnchanged) {
+    std::vector<LoadSpec> loads(4);
+    loads[0] = {"160 m\tinverted L", 1.9, 12.5, -340, lineOf(*cableNamed("RG-58"), 30.25)};
+    FeedLine ladder;
+    ladder.lengthM = 21;
+    ladder.impedanceOhm = 600;
+    ladder.velocityFactor = 0.95;
+    ladder.lossK1 = 0.011;
+    ladder.lossK2 = 0.0005;
+    loads[1] = {"40 m, doublet", 7.05, 1234.5678, 987.25, ladder};
+    loads[2] = {"\"20 m\" yagi", 14.2, 50, 0, std::nullopt};
+    loads[2].turns = std::array<double, 5>{4, 3, 7.5, 2, 0};
+    loads[3] = {"", 28.5, 0, -1e6, std::nullopt};
+    loads[3].name = "28.5 MHz";
+    const std::vector<RowAnalysis> none(loads.size());
+    const std::string copy = loadTableText(loads, none, {}, 100, {}, '\t');
+    const ReadResult r = readPastedRows(copy);
+    ASSERT_TRUE(r.ok()) << describeReadError(r.error);
+    EXPECT_TRUE(r.ignored.empty());
+    loads[0].name = "160 m inverted L";  // a tab in a name is a blank in the copy
+    ASSERT_EQ(r.rows.size(), loads.size());
+    for (std::size_t k = 0; k < loads.size(); ++k) EXPECT_EQ(r.rows[k], loads[k]) << k;
 }
 
 TEST(Readers, LimitsOnSizeAndRows) {

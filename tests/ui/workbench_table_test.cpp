@@ -16,17 +16,21 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QHeaderView>
+#include <QItemSelection>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QTranslator>
 #include <QUndoStack>
 #include <algorithm>
 #include <cmath>
@@ -37,6 +41,9 @@
 #include "app/bands/link_suggestion.h"
 #include "app/bands/load_table_model.h"
 #include "app/bands/workbench_window.h"
+#include "loads/cables.h"
+#include "loads/readers.h"
+#include "model/limits.h"
 #include "tests/ui/event_loop_pause.h"
 #include "tests/ui/fake_entries.h"
 #include "tests/ui/window_support.h"
@@ -86,6 +93,16 @@ class Table : public ::testing::Test {
         table().setFocus();
         table().setCurrentIndex(model().index(row, column));
     }
+    // Rows first .. last selected, the current cell in `column` of the first.
+    void selectRows(int first, int last, Column column) {
+        table().setFocus();
+        table().selectionModel()->setCurrentIndex(model().index(first, column),
+                                                  QItemSelectionModel::NoUpdate);
+        table().selectionModel()->select(
+            QItemSelection(model().index(first, 0), model().index(last, Column::ColumnCount - 1)),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
     QPushButton* button(const char* name) {
         return window->findChild<QPushButton*>(QString::fromLatin1(name));
     }
@@ -274,6 +291,13 @@ INSTANTIATE_TEST_SUITE_P(
                      on.select(2, Column::Name);
                      Table::typeText(QStringLiteral("dipol"));
                      Table::enter();
+                 }},
+        UndoCase{"FillThreeCellsFromOne",
+                 [](Table& on) {
+                     on.select(2, Column::Frequency);
+                     Table::key(Qt::Key_C, Qt::ControlModifier);
+                     on.selectRows(4, 6, Column::Frequency);
+                     Table::key(Qt::Key_V, Qt::ControlModifier);
                  }},
         UndoCase{"Add",
                  [](Table& on) {
@@ -466,21 +490,292 @@ TEST_F(Table, RowNumbersAreNeverShownCut) {
     settle();
 }
 
+// --- Pasting, typing and the limits of a design ------------------------------
+
+// A single cell copied (Ctrl+C, its exact value) and pasted onto selected
+// rows fills that column of each, in one step; a value one of them refuses
+// changes none, and the message names the row as the user counts it.
+TEST_F(Table, ASingleCellPastedFillsTheSelectedRowsInOneStep) {
+    ASSERT_TRUE(model().setData(model().index(1, Column::AntennaR), QStringLiteral("73.125"),
+                                Qt::EditRole));
+    settle();
+    const std::vector<LoadSpec> before = window->loads();
+    const int steps = window->undoStack().index();
+    select(1, Column::AntennaR);
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("73.125"));
+    selectRows(4, 6, Column::AntennaR);
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(window->undoStack().index(), steps + 1);
+    EXPECT_EQ(model().rowCount(), 9);
+    for (int r = 0; r < 9; ++r)
+        EXPECT_EQ(
+            window->loads()[static_cast<std::size_t>(r)].antennaR,
+            r == 1 || (r >= 4 && r <= 6) ? 73.125 : before[static_cast<std::size_t>(r)].antennaR)
+            << r;
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    window->undoStack().undo();
+    EXPECT_EQ(window->loads(), before);
+
+    // 7050 MHz is what a design file refuses: no row changes.
+    QApplication::clipboard()->setText(QStringLiteral("7050\n"));
+    selectRows(2, 5, Column::Frequency);
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(window->loads(), before);
+    EXPECT_EQ(window->undoStack().index(), steps);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(
+        messages[0].startsWith(QStringLiteral("Randul 3, f (MHz): \"7050\" trebuie sa fie "
+                                              "un numar de la 0.01 la 1000.")))
+        << messages[0].toStdString();
+}
+
+struct RefusedCase {
+    const char* name;
+    Column column;
+    const char* typed;
+    const char* why;     // the message's end, in a design file's words
+    const char* mended;  // a value the cell takes
+    double value;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RefusedValue : public Table, public ::testing::WithParamInterface<RefusedCase> {};
+
+// A value the table refuses stays in its editor, the reason beside it, the
+// row unchanged; the same limits as a design file's, in its words, naming the
+// row as the user counts it. Escape cancels; a mended value is taken.
+TEST_P(RefusedValue, StaysInItsEditorWithTheReasonBesideIt) {
+    const RefusedCase& c = GetParam();
+    const int row = 4;
+    ASSERT_TRUE(
+        model().setData(model().index(row, Column::Cable), QStringLiteral("alta"), Qt::EditRole));
+    settle();
+    const std::vector<LoadSpec> before = window->loads();
+    const int steps = window->undoStack().count();
+    select(row, c.column);
+    typeText(QString::fromLatin1(c.typed));
+    enter();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QString::fromLatin1(c.typed));
+    auto* beside = table().viewport()->findChild<QLabel*>(QStringLiteral("cellRefusal"));
+    ASSERT_NE(beside, nullptr);
+    EXPECT_TRUE(beside->isVisible());
+    const QString want =
+        QStringLiteral("Randul 5, %1: \"%2\" trebuie sa fie %3")
+            .arg(model().headerData(c.column, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 QString::fromLatin1(c.typed), QString::fromLatin1(c.why));
+    EXPECT_EQ(beside->text(), want);
+    EXPECT_EQ(window->loads(), before);
+    EXPECT_EQ(window->undoStack().count(), steps);
+    // Tab keeps it too.
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    EXPECT_EQ(table().currentIndex(), model().index(row, c.column));
+
+    key(Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        table().viewport()->findChild<QLabel*>(QStringLiteral("cellRefusal")) == nullptr, 2000);
+    EXPECT_EQ(window->loads(), before);
+
+    // Refused again, then mended in the open editor: taken, and it closes.
+    select(row, c.column);
+    typeText(QString::fromLatin1(c.typed));
+    enter();
+    editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    typeText(QString::fromLatin1(c.mended));
+    enter();
+    EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+    EXPECT_EQ(valueOf(window->loads()[row], c.column), c.value);
+    EXPECT_EQ(window->undoStack().count(), steps + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LimitsOfADesignFile, RefusedValue,
+    ::testing::Values(
+        RefusedCase{"Frequency", Column::Frequency, "7050", "un numar de la 0.01 la 1000.", "7.05",
+                    7.05},
+        RefusedCase{"NegativeR", Column::AntennaR, "-4", "un numar de la 0 la 1000000.", "4", 4},
+        RefusedCase{"NotANumber", Column::AntennaX, "12 ohm", "un numar.", "12", 12},
+        RefusedCase{"Length", Column::LineLength, "20000", "un numar de la 0 la 10000.", "20", 20},
+        RefusedCase{"Z0", Column::LineZ0, "0", "un numar de la 1 la 2000.", "75", 75},
+        RefusedCase{"VelocityFactor", Column::LineVf, "0.05", "un numar de la 0.1 la 1.", "0.8",
+                    0.8},
+        RefusedCase{"K1", Column::LineK1, "101", "un numar de la 0 la 100.", "1.5", 1.5}),
+    [](const ::testing::TestParamInfo<RefusedCase>& test) { return std::string(test.param.name); });
+
+// Rows with a header paste every column the table has, the table's own copy
+// comes back unchanged, and the columns not read are named.
+TEST_F(Table, PastedRowsKeepEveryColumnTheirHeaderNames) {
+    ASSERT_TRUE(
+        model().setData(model().index(2, Column::Cable), QStringLiteral("RG-213"), Qt::EditRole));
+    ASSERT_TRUE(
+        model().setData(model().index(3, Column::Cable), QStringLiteral("alta"), Qt::EditRole));
+    ASSERT_TRUE(
+        model().setData(model().index(3, Column::LineZ0), QStringLiteral("450"), Qt::EditRole));
+    ASSERT_TRUE(
+        model().setData(model().index(3, Column::LineVf), QStringLiteral("0.91"), Qt::EditRole));
+    ASSERT_TRUE(model().setData(model().index(5, Column::Turns), QStringLiteral("4 3 6.5 1 0"),
+                                Qt::EditRole));
+    settle();
+    const std::vector<LoadSpec> rows = window->loads();
+    ASSERT_TRUE(rows[3].line.has_value());
+    window->copyTable();
+    select(8, Column::Name);
+    window->pasteRows();
+    ASSERT_EQ(model().rowCount(), 18);
+    for (std::size_t k = 0; k < 9; ++k) EXPECT_EQ(window->loads()[9 + k], rows[k]) << k;
+    EXPECT_EQ(window->statusText(), QStringLiteral("Lipite: 9 randuri"));
+
+    QApplication::clipboard()->setText(
+        QStringLiteral("Nume\tf (MHz)\tR antena (ohm)\tX antena (ohm)\tLinie\tLungime (m)\tNota\n"
+                       "dipol\t7.05\t60\t-10\tRG-58\t15\tvechi\n"));
+    select(17, Column::Name);
+    window->pasteRows();
+    ASSERT_EQ(model().rowCount(), 19);
+    EXPECT_EQ(window->loads()[18].line, lineOf(*cableNamed("RG-58"), 15));
+    EXPECT_TRUE(window->statusText().contains(QStringLiteral("\"Nota\"")))
+        << window->statusText().toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+
+    // A switch position beyond the winding (L1 has 4 turns) adds nothing.
+    const std::vector<LoadSpec> before = window->loads();
+    QApplication::clipboard()->setText(
+        QStringLiteral("f\tR\tX\tturns\n7\t50\t0\t4 3 7 4 0\n7.1\t50\t0\t5 3 7 4 0\n"));
+    window->pasteRows();
+    EXPECT_EQ(window->loads(), before);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QStringLiteral("Textul lipit: randul 2 de date: L1: 5 spire comutate, "
+                                          "peste cele 4 ale bobinajului"));
+}
+
+// Every input column of the table is read back from a paste by its CSV key
+// and by its header in Romanian and in English; no figure's name or header
+// is read as an input (the tuner's R is no antenna's R).
+TEST(PastedHeaders, NameEveryColumnOfTheTableInBothLanguages) {
+    auto readAs = [](const LoadColumn& c) {
+        std::vector<PastedColumn> as{
+            pastedColumnOf(c.key),
+            pastedColumnOf(
+                QCoreApplication::translate("tuner::LoadTableModel", c.header).toStdString())};
+        return as;
+    };
+    std::vector<std::vector<PastedColumn>> romanian;
+    for (const LoadColumn& c : kLoadColumns) romanian.push_back(readAs(c));
+    auto* english = new QTranslator(QCoreApplication::instance());
+    ASSERT_TRUE(english->load(QStringLiteral(":/i18n/tuner_en.qm")));
+    QCoreApplication::installTranslator(english);
+    for (std::size_t k = 0; k < kLoadColumns.size(); ++k) {
+        const LoadColumn& c = kLoadColumns[k];
+        SCOPED_TRACE(std::string(c.key));
+        std::vector<PastedColumn> as = romanian[k];
+        const std::vector<PastedColumn> inEnglish = readAs(c);
+        as.push_back(inEnglish[1]);
+        if (c.column <= LoadTableModel::Turns) {
+            for (const PastedColumn p : as) EXPECT_EQ(p, static_cast<PastedColumn>(c.column));
+        } else {
+            for (const PastedColumn p : as)
+                EXPECT_TRUE(p == PastedColumn::Figure || p == PastedColumn::Unknown);
+        }
+    }
+    QCoreApplication::removeTranslator(english);
+    delete english;
+}
+
+// A paste or an import that would give the table more rows than a design
+// may hold is refused when it is made, naming the count and the first row
+// that does not fit, and changes nothing.
+TEST_F(Table, RowsBeyondWhatADesignHoldsAreRefusedAndChangeNothing) {
+    const std::vector<LoadSpec> before = window->loads();
+    const int steps = window->undoStack().count();
+    QString text;
+    for (std::size_t k = 0; k + 8 < kMaxLoads; ++k) text += QStringLiteral("%1\t50\t0\n").arg(7);
+    QApplication::clipboard()->setText(text);
+    window->pasteRows();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sweep.csv"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.replace(QLatin1Char('\t'), QLatin1Char(',')).toUtf8());
+    f.close();
+    EXPECT_FALSE(window->importFrom(path));
+    EXPECT_EQ(window->loads(), before);
+    EXPECT_EQ(window->undoStack().count(), steps);
+    ASSERT_EQ(messages.size(), 2);
+    for (const QString& m : messages) {
+        EXPECT_TRUE(m.contains(QStringLiteral("ar avea 5001")) &&
+                    m.contains(QStringLiteral("5000")) && m.contains(QStringLiteral("randul 5001")))
+            << m.toStdString();
+    }
+}
+
+// The name column fits the names however the rows arrived.
+TEST_F(Table, TheNameColumnFitsTheNamesHoweverTheRowsArrived) {
+    const QFontMetrics metrics = table().fontMetrics();
+    auto fits = [&](const QString& name) {
+        return table().columnWidth(Column::Name) > metrics.horizontalAdvance(name);
+    };
+    const QString pasted = QStringLiteral("Dipol orizontal 2 x 20 m la 12 m");
+    ASSERT_FALSE(fits(pasted));
+    QApplication::clipboard()->setText(pasted + QStringLiteral("\t7.1\t50\t0\n"));
+    window->pasteRows();
+    EXPECT_TRUE(fits(pasted));
+
+    const QString typed = QStringLiteral("Verticala cu 16 radiale de 5 m, pe acoperis");
+    select(0, Column::Name);
+    typeText(typed);
+    enter();
+    EXPECT_TRUE(fits(typed));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Delta loop de 84 m la 10 m inaltime.csv"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("f,r,x\n3.65,120,-40\n");
+    f.close();
+    ASSERT_TRUE(window->importFrom(path));
+    EXPECT_TRUE(fits(QString::fromStdString(window->loads().back().name)));
+}
+
+// An export named without an extension is a .csv file.
+TEST_F(Table, AnExportWithoutAnExtensionGetsCsv) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(window->exportCsvTo(dir.filePath(QStringLiteral("benzi"))));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("benzi.csv"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("benzi"))));
+    ASSERT_TRUE(window->exportCsvTo(dir.filePath(QStringLiteral("benzi.txt"))));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("benzi.txt"))));
+}
+
 // --- Speed -----------------------------------------------------------------
 
 // The bound holds for the program as it is built to run: an optimised build
 // without the sanitizers, which slow every step many times over (there the
 // test pastes fewer rows and only reports the pauses).
 #if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
-constexpr int kPastedRows = 5000;
+constexpr int kPastedRows = static_cast<int>(kMaxLoads) - 9;  // the table at a design's limit
 #else
 constexpr int kPastedRows = 1000;
 #endif
 
-// 5,000 rows pasted, then a change of the main window's entries: the window
-// answers all the while their figures arrive. (Every result made the header
-// measure every cell again, and finding its row was linear: 400 rows froze
-// it for 26 s, 1,500 for minutes.)
+// 4,991 rows pasted (5,000 in the table, as many as a design holds), then a
+// change of the main window's entries: the window answers all the while
+// their figures arrive. (Every result made the header measure every cell
+// again, and finding its row was linear: 400 rows froze it for 26 s, 1,500
+// for minutes.) How long the paste and each pass take depends on the
+// machine and its load: the pauses are reported here, and the paste is
+// measured in bench/table (BM_PasteRows), the results arriving in
+// BM_ResultsInBatches. What is asserted holds on any machine: the figures
+// arrive in many batches, none larger than the window takes in one pass of
+// its event loop, each one change of the view.
 TEST_F(Table, FiveThousandRowsKeepTheWindowAnswering) {
     QString pasted;
     for (int k = 0; k < kPastedRows; ++k)
@@ -491,20 +786,43 @@ TEST_F(Table, FiveThousandRowsKeepTheWindowAnswering) {
                       .arg(k % 300 - 150);
     QApplication::clipboard()->setText(pasted);
     table().setFocus();
-    const qint64 paste =
-        longestPause([&] { window->pasteRows(); }, [&] { return window->upToDate(); }, 600000);
-    ASSERT_TRUE(window->upToDate());
+    int batches = 0;
+    QObject::connect(&model(), &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& from, const QModelIndex&) {
+                         if (from.column() == LoadTableModel::kFirstFigure) ++batches;
+                     });
+    QElapsedTimer clock;
+    clock.start();
+    window->pasteRows();
+    const qint64 paste = clock.elapsed();
     ASSERT_EQ(model().rowCount(), kPastedRows + 9);
+    const qint64 arriving = longestPause([] {}, [&] { return window->upToDate(); }, 600000);
+    ASSERT_TRUE(window->upToDate());
+    const int pasteBatches = batches;
     const qint64 entry =
         longestPause([&] { entries.change(3, "9"); }, [&] { return window->upToDate(); }, 600000);
     ASSERT_TRUE(window->upToDate());
-    std::cout << "longest pause of the event loop: " << paste << " ms pasting " << kPastedRows
-              << " rows, " << entry << " ms after an entry changed\n";
-    RecordProperty("longest_pause_paste_ms", static_cast<int>(paste));
+    std::cout << "pasting " << kPastedRows << " rows took " << paste
+              << " ms of the window's thread; longest pause of the event loop while their "
+                 "figures arrived: "
+              << arriving << " ms (" << pasteBatches
+              << " batches), after an entry changed: " << entry << " ms\n";
+    RecordProperty("paste_ms", static_cast<int>(paste));
+    RecordProperty("longest_pause_arriving_ms", static_cast<int>(arriving));
     RecordProperty("longest_pause_entry_ms", static_cast<int>(entry));
-    if (!kOptimised) return;
-    EXPECT_LT(paste, 250);
-    EXPECT_LT(entry, 250);
+    EXPECT_GE(pasteBatches, kPastedRows / static_cast<int>(WorkbenchWindow::kMaxResultsPerPass));
+    EXPECT_GT(window->largestBatch(), 0);
+    EXPECT_LE(window->largestBatch(), static_cast<int>(WorkbenchWindow::kMaxResultsPerPass));
+    // At a design's limit, a row more is refused and nothing changes.
+    if (model().rowCount() == static_cast<int>(kMaxLoads)) {
+        const int steps = window->undoStack().count();
+        window->addRow();
+        EXPECT_EQ(model().rowCount(), static_cast<int>(kMaxLoads));
+        EXPECT_EQ(window->undoStack().count(), steps);
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_TRUE(messages.back().contains(QStringLiteral("randul 5001")))
+            << messages.back().toStdString();
+    }
 }
 
 // --- The screen ------------------------------------------------------------
@@ -532,6 +850,30 @@ TEST_F(ScreenFit, TheBandAnalysisLiesOnTheFreeArea) {
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     expectOnTheFreeArea(*w);
+}
+
+// The splitter between the table and the panes below gives the table the
+// room it is dragged to, most of the window's, and gives it back.
+TEST_F(ScreenFit, TheSplitterGivesTheTableTheRoomDragged) {
+    QTest::keyClick(form.get(), Qt::Key_B, Qt::ControlModifier);
+    auto* w = form->findChild<WorkbenchWindow*>();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    auto* splitter = qobject_cast<QSplitter*>(w->table().parentWidget());
+    ASSERT_NE(splitter, nullptr);
+    std::cout << "band analysis " << w->width() << "x" << w->height() << ", at least "
+              << w->minimumSizeHint().width() << "x" << w->minimumSizeHint().height()
+              << "; panes at least " << splitter->widget(1)->minimumSizeHint().height() << "\n";
+    const QList<int> sizes = splitter->sizes();
+    const int both = sizes[0] + sizes[1];
+    // Dragged down to a fifth of the room for the panes, then up to a third
+    // for the table.
+    for (const int table : {both * 4 / 5, both / 3}) {
+        splitter->setSizes({table, both - table});
+        QCoreApplication::processEvents();
+        // Within a few pixels: the splitter lays its children out once more.
+        EXPECT_NEAR(w->table().height(), table, 10);
+    }
 }
 
 TEST_F(ScreenFit, TheGuideLiesOnTheFreeArea) {

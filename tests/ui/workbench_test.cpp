@@ -131,10 +131,26 @@ TEST_F(Workbench, EditingARowsResistanceChangesItsFigures) {
     // Other rows were not recalculated and kept their figures.
     EXPECT_EQ(w->model().row(0).analysis->match->c1,
               analyzeRow(defaultDesign(), defaultLoads(defaultDesign())[0]).match->c1);
-    // A bad value is refused with a reason; the row keeps its load.
-    type(w, row, Column::Frequency, QStringLiteral("abc"));
+    // A bad value is refused with a reason; the row keeps its load, and the
+    // text stays in its editor until Escape.
+    QTableView& view = w->table();
+    view.setCurrentIndex(w->model().index(row, Column::Frequency));
+    view.edit(view.currentIndex());
+    auto* editor = view.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("abc"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->text(), QStringLiteral("abc"));
     EXPECT_EQ(w->model().row(row).load.frequencyMhz, l.frequencyMhz);
     EXPECT_TRUE(w->statusText().contains(QStringLiteral("abc")));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!view.viewport()->findChild<QLineEdit*>() ||
+                                 !view.viewport()->findChild<QLineEdit*>()->isVisible(),
+                             2000);
+    EXPECT_EQ(w->model().row(row).load.frequencyMhz, l.frequencyMhz);
 }
 
 TEST_F(Workbench, AplicaFillsTheMainWindowsEntriesAndDraws) {
