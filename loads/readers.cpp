@@ -467,10 +467,6 @@ class UnreadColumns {
     std::vector<std::string> headers_;
 };
 
-bool hasDigit(std::string_view s) {
-    return std::any_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 bool oneOf(const std::string& text, std::initializer_list<std::string_view> words) {
     return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return text == w; });
 }
@@ -551,11 +547,19 @@ std::optional<ReadResult> readLine(const PasteLayout& layout,
     return std::nullopt;
 }
 
+// True where a cell names the whole winding as the table shows it, in
+// Romanian or English ("toata infasurarea, fara priza", "whole winding, no tap").
+bool namesWholeWinding(std::string_view cell) {
+    const std::string text = lowered(cell);
+    return text.starts_with("toata infasurarea") || text.starts_with("whole winding");
+}
+
 // A row's switch position: five numbers of turns; none where the cell is
-// empty or names the whole winding in words.
+// empty or names the whole winding in words. Any other text is refused, so
+// that a typo is never read silently as the whole winding.
 std::optional<ReadResult> readTurns(std::string_view cell, int line, int column,
                                     std::optional<std::array<double, 5>>& out) {
-    if (!hasDigit(cell)) return std::nullopt;
+    if (cell.empty() || namesWholeWinding(cell)) return std::nullopt;
     const std::vector<std::string_view> parts = words(cell);
     if (parts.size() != 5) return failure(ReadErrorKind::BadTurns, line, column, cell);
     std::array<double, 5> turns{};

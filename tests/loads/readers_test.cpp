@@ -214,6 +214,8 @@ TEST(Readers, BadTextsSayWhereAndAddNothing) {
          ReadErrorKind::FrequencyOutOfRange, 2, 1},
         {"paste four numbers of turns", paste, "f\tR\tX\tturns\n7\t50\t0\t4 3 7 2\n",
          ReadErrorKind::BadTurns, 2, 4},
+        {"paste turns as a word that names no winding", paste, "f\tR\tX\tturns\n7\t50\t0\tfour\n",
+         ReadErrorKind::BadTurns, 2, 4},
         {"paste 2000 turns", paste, "f\tR\tX\tturns\n7\t50\t0\t4 3 2000 2 0\n",
          ReadErrorKind::OutOfRange, 2, 4},
     };
