@@ -207,6 +207,14 @@ std::optional<ReadResult> checkRow(const RowValues& v, int line) {
     return std::nullopt;
 }
 
+// A row's name holds at most kMaxNameCharacters characters, as in a design file.
+std::optional<ReadResult> checkName(const std::string& name, int line, int column) {
+    if (characterCount(name) <= kMaxNameCharacters) return std::nullopt;
+    ReadResult r = failure(ReadErrorKind::NameTooLong, line, column, name);
+    r.error.range = {0.0, static_cast<double>(kMaxNameCharacters)};
+    return r;
+}
+
 // Adds a row with `load`'s name, line and switch position, or says why it
 // cannot be added.
 std::optional<ReadResult> addRow(ReadResult& into, LoadSpec load, const RowValues& v, int line) {
@@ -596,6 +604,7 @@ std::optional<ReadResult> readMappedRow(ReadResult& into, const PasteLayout& lay
     const int nameAt = layout.of(PastedColumn::Name);
     if (nameAt >= 0 && static_cast<std::size_t>(nameAt) < fields.size())
         load.name = std::string(field(nameAt));
+    if (auto bad = checkName(load.name, line, nameAt + 1)) return bad;
     if (load.name.empty()) load.name = importedRowName("", mhz);
     if (auto bad = readLine(layout, fields, line, mhz, load.line)) return bad;
     const int turnsAt = layout.of(PastedColumn::Turns);
@@ -675,6 +684,7 @@ ReadResult readPastedRows(std::string_view text) {
                                      static_cast<int>(at) + k + 1, v[k]))
                 return *bad;
         std::string name = withName ? std::string(trim(fields[0])) : std::string();
+        if (auto bad = checkName(name, number, 1)) return *bad;
         if (name.empty()) name = importedRowName("", v[0]);
         const int column = static_cast<int>(at) + 1;
         const RowValues values{v[0],
@@ -978,6 +988,9 @@ std::string describeReadError(const ReadError& e) {
                    " dB at the load's frequency:" + found;
         case ReadErrorKind::BadTurns:
             return where + "not five numbers of turns, L1 .. L5:" + found;
+        case ReadErrorKind::NameTooLong:
+            return where + "a name holds at most " + limitNumberText(e.range.high) +
+                   " characters:" + found;
     }
     return "";
 }

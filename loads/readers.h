@@ -42,6 +42,7 @@ enum class ReadErrorKind {
     NoLength,      // a line named without its length
     LineTooLossy,  // a line losing more than kMaxLineLossDb, matched, at its load's frequency
     BadTurns,      // a switch position that is not five numbers of turns
+    NameTooLong,   // a name of more than kMaxNameCharacters characters
 };
 
 struct ReadError {

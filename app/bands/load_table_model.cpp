@@ -10,6 +10,7 @@
 
 #include "app/support/qt_translator.h"
 #include "common/number_text.h"
+#include "common/printable.h"
 #include "loads/cables.h"
 #include "loads/table.h"
 #include "match/decision.h"
@@ -411,6 +412,8 @@ std::optional<LoadSpec> LoadTableModel::editedLoad(int row, int column, const QV
     LoadSpec l = rows_[static_cast<std::size_t>(row)].load;
     if (column == Name) {
         l.name = value.toString().toStdString();
+        if (characterCount(l.name) > kMaxNameCharacters)
+            return refuse(tr("un nume are cel mult %1 caractere").arg(kMaxNameCharacters));
         return l;
     }
     if (column == Cable) {

@@ -145,6 +145,11 @@ QString readErrorShown(const ReadError& e) {
                    WorkbenchWindow::tr(
                        "pozitia comutatorului este de cinci numere de spire, L1 .. L5:") +
                    found;
+        case ReadErrorKind::NameTooLong:
+            return where +
+                   WorkbenchWindow::tr("un nume are cel mult %1 caractere:")
+                       .arg(QString::fromStdString(limitNumberText(e.range.high))) +
+                   found;
     }
     return {};
 }
@@ -1327,6 +1332,12 @@ void WorkbenchWindow::pasteRows() {
                              "ferestrei principale nu se pot citi: bobinajul nu este cunoscut"));
             return;
         }
+        // The copy gives a row on the whole winding the winding's own turns:
+        // it comes back on the whole winding, as it was copied.
+        bool whole = true;
+        for (std::size_t c = 0; c < 5; ++c)
+            whole = whole && (*rows[k].turns)[c] == winding->coils[c].turns;
+        if (whole) rows[k].turns.reset();
     }
     const int at = currentRow() >= 0 ? currentRow() + 1 : model_->rowCount();
     insertRows(tr("Lipire"), at, std::move(rows));

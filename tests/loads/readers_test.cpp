@@ -218,6 +218,13 @@ TEST(Readers, BadTextsSayWhereAndAddNothing) {
          ReadErrorKind::BadTurns, 2, 4},
         {"paste 2000 turns", paste, "f\tR\tX\tturns\n7\t50\t0\t4 3 2000 2 0\n",
          ReadErrorKind::OutOfRange, 2, 4},
+        // A name holds at most 100 characters, as in a design file.
+        {"paste a name of 101 characters", paste,
+         "a\t7\t50\t0\n" + std::string(101, 'n') + "\t7\t50\t0\n", ReadErrorKind::NameTooLong, 2,
+         1},
+        {"paste by header a name of 101 characters", paste,
+         "f\tR\tX\tname\n7\t50\t0\t" + std::string(101, 'n') + "\n", ReadErrorKind::NameTooLong, 2,
+         4},
     };
     for (const Bad& b : cases) {
         SCOPED_TRACE(b.what);
@@ -227,6 +234,19 @@ TEST(Readers, BadTextsSayWhereAndAddNothing) {
         EXPECT_EQ(r.error.column, b.column);
         EXPECT_TRUE(r.rows.empty());
         EXPECT_FALSE(describeReadError(r.error).empty());
+    }
+}
+
+// A name of 100 characters is kept whole, counted as characters, not bytes.
+TEST(Readers, ANameOfTheMostCharactersIsKept) {
+    std::string name;
+    for (int k = 0; k < 100; ++k) name += "\xC4\x83";  // a-breve, two bytes
+    for (const std::string& text :
+         {name + "\t7\t50\t0\n", "f\tR\tX\tname\n7\t50\t0\t" + name + "\n"}) {
+        const ReadResult r = paste(text);
+        ASSERT_TRUE(r.ok()) << describeReadError(r.error);
+        ASSERT_EQ(r.rows.size(), 1u);
+        EXPECT_EQ(r.rows[0].name, name);
     }
 }
 

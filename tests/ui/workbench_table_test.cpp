@@ -612,6 +612,18 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"K1", Column::LineK1, "101", "un numar de la 0 la 100.", "1.5", 1.5}),
     [](const ::testing::TestParamInfo<RefusedCase>& test) { return std::string(test.param.name); });
 
+// A name holds at most 100 characters, as in a design file: a longer one is
+// refused in the cell, so that the table never holds what cannot be saved.
+TEST_F(Table, ANameOfMoreCharactersThanADesignHoldsIsRefused) {
+    const std::vector<LoadSpec> before = window->loads();
+    EXPECT_FALSE(
+        model().setData(model().index(1, Column::Name), QString(101, QChar(0x103)), Qt::EditRole));
+    EXPECT_EQ(window->loads(), before);
+    ASSERT_TRUE(
+        model().setData(model().index(1, Column::Name), QString(100, QChar(0x103)), Qt::EditRole));
+    EXPECT_EQ(QString::fromStdString(window->loads()[1].name), QString(100, QChar(0x103)));
+}
+
 // Rows with a header paste every column the table has, the table's own copy
 // comes back unchanged, and the columns not read are named.
 TEST_F(Table, PastedRowsKeepEveryColumnTheirHeaderNames) {
