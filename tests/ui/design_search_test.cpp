@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -133,10 +134,12 @@ TEST_F(DesignSearch, StopANewerStartAndClosingTheWindowCancelTheSearch) {
     QTest::qWait(50);
     pane().stop();
     EXPECT_FALSE(pane().running());
-    EXPECT_TRUE(pane().designs().empty());
+    // What it found so far stays, marked as a stopped search's.
+    EXPECT_EQ(pane().stopped(), !pane().designs().empty());
+    const std::size_t kept = pane().designs().size();
     EXPECT_TRUE(pane().messageText().contains(QStringLiteral("oprita")));
     QTest::qWait(300);  // whatever the old search still hands over is dropped
-    EXPECT_TRUE(pane().designs().empty());
+    EXPECT_EQ(pane().designs().size(), kept);
     EXPECT_FALSE(pane().finished());
 
     // A newer Start cancels the older one: the result is the newer space's.
@@ -152,6 +155,58 @@ TEST_F(DesignSearch, StopANewerStartAndClosingTheWindowCancelTheSearch) {
     pane().start();
     window.reset();
     QTest::qWait(100);
+}
+
+// Stop keeps the best designs found so far: in the table, marked as a
+// stopped search's, on the chart, and "Aplica" takes them.
+TEST_F(DesignSearch, StopKeepsTheDesignsFoundSoFarMarked) {
+    pane().showSpace(defaultSearchSpace(entriesDesign()));
+    pane().start();
+    QTRY_VERIFY_WITH_TIMEOUT(pane().frontsSeen() > 0 || !pane().running(), 60000);
+    if (!pane().running()) GTEST_SKIP() << "the search ended before a front arrived";
+    pane().stop();
+    ASSERT_FALSE(pane().designs().empty());
+    EXPECT_TRUE(pane().stopped());
+    EXPECT_FALSE(pane().finished());
+    EXPECT_EQ(pane().designTable()->rowCount(), static_cast<int>(pane().designs().size()));
+    EXPECT_EQ(pane().chart()->points().size(), pane().designs().size());
+    EXPECT_TRUE(pane().designTable()->item(0, 0)->text().contains(QStringLiteral("oprit")));
+    EXPECT_TRUE(pane().messageText().contains(QStringLiteral("oprita")));
+    EXPECT_TRUE(pane().messageText().contains(QString::number(pane().designs().size())));
+    EXPECT_EQ(pane().selectedDesign(), 0);
+    EXPECT_TRUE(pane().applyButton()->isEnabled());
+    // A new Start clears the mark.
+    pane().showSpace(smallSpace());
+    searchToTheEnd();
+    EXPECT_FALSE(pane().stopped());
+    EXPECT_FALSE(pane().designTable()->item(0, 0)->text().contains(QStringLiteral("oprit")));
+}
+
+// Ratings bound the search: the current design over them is marked on the
+// chart with the part and its figure, and the tab says what ratings do.
+TEST_F(DesignSearch, TheCurrentDesignOverItsRatingsIsMarkedAsSuch) {
+    ASSERT_TRUE(pane().chart()->current().has_value());
+    EXPECT_TRUE(pane().chart()->current()->overRatings.isEmpty());
+    // C1's rating far below what any matched row puts on it.
+    Ratings low;
+    low.c1PeakV = 1.0;
+    session.setRatings(low);
+    QTRY_VERIFY_WITH_TIMEOUT(window->upToDate(), 10000);
+    ASSERT_TRUE(pane().chart()->current().has_value());
+    const QString over = pane().chart()->current()->overRatings;
+    EXPECT_TRUE(over.startsWith(QStringLiteral("C1 "))) << over.toStdString();
+    EXPECT_TRUE(over.contains(QStringLiteral("> 1 V"))) << over.toStdString();
+    // The highest C1 voltage over the matched rows, as the table shows it.
+    double highest = 0.0;
+    for (int r = 0; r < window->model().rowCount(); ++r) {
+        const auto f = window->model().figures(r);
+        if (f && f->matched) highest = std::max(highest, f->peakVolts[0]);
+    }
+    EXPECT_TRUE(over.contains(QString::number(highest, 'f', 0))) << over.toStdString();
+    EXPECT_FALSE(over.contains(QStringLiteral("C2")));
+    auto* note = pane().findChild<QLabel*>(QStringLiteral("searchRatingsNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->text().contains(QStringLiteral("limite ale cautarii")));
 }
 
 TEST_F(DesignSearch, ABadSpaceShowsItsMessageAndStartsNothing) {
