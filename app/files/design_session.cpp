@@ -99,17 +99,24 @@ void DesignSession::endShownRow(const std::vector<EntryChange>& keep) {
 
 void DesignSession::applyEntries(const std::vector<EntryChange>& changes) {
     endShownRow(changes);
-    write(changes);
-    entries_.run();
+    apply(changes);
 }
 
 void DesignSession::showRow(const std::vector<EntryChange>& changes, const ShownRow& row) {
     endShownRow(row.circuit);
-    write(changes);
-    write(row.circuit);
     shownRow_ = row;
     emit shownRowChanged();
-    entries_.run();
+    std::vector<EntryChange> all = changes;
+    all.insert(all.end(), row.circuit.begin(), row.circuit.end());
+    apply(all);
+}
+
+void DesignSession::apply(const std::vector<EntryChange>& changes) {
+    // The entries take the texts and run; the run's normalisation is no edit.
+    const bool was = writing_;
+    writing_ = true;
+    entries_.applyEntries(changes);
+    writing_ = was;
 }
 
 std::optional<DesignSession::RowShow> DesignSession::rowShow(const EntryTexts& design,
@@ -120,17 +127,21 @@ std::optional<DesignSession::RowShow> DesignSession::rowShow(const EntryTexts& d
         why = tr("Randul nu are o impedanta la acordor");
         return std::nullopt;
     }
+    // The winding is read only for a switch position: a row on the whole
+    // winding shows whatever the entries hold.
     TunerDesign winding;
-    try {
-        EntryTexts texts = design;
-        winding = normaliseEntries(texts);
-    } catch (const std::exception& e) {
-        why = QString::fromUtf8(e.what());
-        return std::nullopt;
-    }
-    if (!tapsFitWinding(winding, load)) {
-        why = tr("Pozitia comutatorului randului nu se potriveste bobinajului");
-        return std::nullopt;
+    if (load.turns) {
+        try {
+            EntryTexts texts = design;
+            winding = normaliseEntries(texts);
+        } catch (const std::exception& e) {
+            why = QString::fromUtf8(e.what());
+            return std::nullopt;
+        }
+        if (!tapsFitWinding(winding, load)) {
+            why = tr("Pozitia comutatorului randului nu se potriveste bobinajului");
+            return std::nullopt;
+        }
     }
     RowShow show;
     show.changes = loadEntryChanges(load.frequencyMhz, at.z.real(), at.z.imag());
@@ -175,10 +186,7 @@ void DesignSession::restoreEntries(const EntriesShown& before) {
     const bool rowChanges = shownRow_ != before.row;
     shownRow_ = before.row;
     if (rowChanges) emit shownRowChanged();
-    const bool was = writing_;
-    writing_ = true;
-    entries_.applyEntries(before.texts);
-    writing_ = was;
+    apply(before.texts);
 }
 
 bool DesignSession::modified() const {

@@ -181,6 +181,7 @@ class DesignSession : public QObject {
     // its circuit, save those in `keep`.
     void endShownRow(const std::vector<EntryChange>& keep = {});
     void write(const std::vector<EntryChange>& changes);
+    void apply(const std::vector<EntryChange>& changes);
     void showIn(QWidget& view, const QString& ownTitle) const;
 
     EntrySource& entries_;
