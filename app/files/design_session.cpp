@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QStringList>
 #include <QUndoStack>
 #include <QWidget>
@@ -73,10 +74,8 @@ EntryTexts DesignSession::entryTexts() const {
 
 void DesignSession::write(const std::vector<EntryChange>& changes) {
     if (changes.empty()) return;
-    const bool was = writing_;
-    writing_ = true;
+    const QScopedValueRollback writing(writing_, true);
     entries_.writeEntries(changes);
-    writing_ = was;
 }
 
 void DesignSession::endShownRow(const std::vector<EntryChange>& keep) {
@@ -113,10 +112,8 @@ void DesignSession::showRow(const std::vector<EntryChange>& changes, const Shown
 
 void DesignSession::apply(const std::vector<EntryChange>& changes) {
     // The entries take the texts and run; the run's normalisation is no edit.
-    const bool was = writing_;
-    writing_ = true;
+    const QScopedValueRollback writing(writing_, true);
     entries_.applyEntries(changes);
-    writing_ = was;
 }
 
 std::optional<DesignSession::RowShow> DesignSession::rowShow(const EntryTexts& design,
