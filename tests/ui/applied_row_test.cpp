@@ -38,7 +38,10 @@ class AppliedRow : public WindowTest {
         settle(w);
         return w;
     }
-    static void settle(WorkbenchWindow* w) { QTRY_VERIFY_WITH_TIMEOUT(w->upToDate(), 20000); }
+    // QTest's own checks would end the test without a failure: gtest's say it.
+    static void settle(WorkbenchWindow* w) {
+        ASSERT_TRUE(QTest::qWaitFor([w] { return w->upToDate(); }, 20000));
+    }
 
     // Row `row` at 14.2 MHz, 60.5 - j20 ohm without a line, its switch
     // leaving 2 of L1's 4 turns in circuit: the length that follows (27 mm x

@@ -15,7 +15,9 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QUndoStack>
+#include <array>
 #include <memory>
+#include <string>
 
 #include "app/bands/design_search_pane.h"
 #include "app/bands/load_table_model.h"
@@ -162,7 +164,8 @@ TEST_F(DesignSearch, StopANewerStartAndClosingTheWindowCancelTheSearch) {
 TEST_F(DesignSearch, StopKeepsTheDesignsFoundSoFarMarked) {
     pane().showSpace(defaultSearchSpace(entriesDesign()));
     pane().start();
-    QTRY_VERIFY_WITH_TIMEOUT(pane().frontsSeen() > 0 || !pane().running(), 60000);
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return pane().frontsSeen() > 0 || !pane().running(); }, 60000));
     if (!pane().running()) GTEST_SKIP() << "the search ended before a front arrived";
     pane().stop();
     ASSERT_FALSE(pane().designs().empty());
@@ -182,6 +185,47 @@ TEST_F(DesignSearch, StopKeepsTheDesignsFoundSoFarMarked) {
     EXPECT_FALSE(pane().designTable()->item(0, 0)->text().contains(QStringLiteral("oprit")));
 }
 
+// The search is background work: while a search of minutes runs, an edit of
+// the design has every row of the table analysed again, without waiting for
+// it (with the search on every worker, the table would wait minutes).
+TEST_F(DesignSearch, TheTableIsNotStuckBehindASearch) {
+    DesignDocument d = smallDocument();
+    std::vector<LoadSpec> rows;
+    for (int k = 0; k < 4; ++k)
+        for (LoadSpec l : d.loads) {
+            l.name.push_back(' ');
+            l.name.push_back(static_cast<char>('0' + k));
+            l.frequencyMhz += 0.1 * k;
+            rows.push_back(l);
+        }
+    d.loads = rows;
+    SearchSpace space = defaultSearchSpace(entriesDesign());
+    for (std::size_t c = 0; c < 3; ++c) space.coils[c].step = 0.5;
+    d.search = space;
+    session.replaceDocument(d);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->upToDate(); }, 10000));
+    pane().showSpace(space);
+    pane().start();
+    ASSERT_TRUE(pane().running()) << pane().messageText().toStdString();
+    // The search is under way: it reported progress.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return pane().progress()->value() > 0 || !pane().running(); }, 60000));
+    ASSERT_TRUE(pane().running());
+    // Row 4 as the table shows it now, and whether it is analysed anew.
+    const auto figuresOf = [this] {
+        const std::optional<RowAnalysis>& a = window->model().row(4).analysis;
+        return a && a->match ? std::array<double, 3>{a->match->c1, a->match->c2, a->match->swr}
+                             : std::array<double, 3>{};
+    };
+    const std::array<double, 3> before = figuresOf();
+    entries.change(3, "9");  // L3 gains two turns: every row is analysed again
+    const auto analysedAgain = [&] { return window->upToDate() && figuresOf() != before; };
+    // (QTest's own checks would end the test without a failure.)
+    ASSERT_TRUE(QTest::qWaitFor(analysedAgain, 30000));
+    EXPECT_TRUE(pane().running());  // the table did not wait for its end
+    pane().stop();
+}
+
 // Ratings bound the search: the current design over them is marked on the
 // chart with the part and its figure, and the tab says what ratings do.
 TEST_F(DesignSearch, TheCurrentDesignOverItsRatingsIsMarkedAsSuch) {
@@ -191,7 +235,7 @@ TEST_F(DesignSearch, TheCurrentDesignOverItsRatingsIsMarkedAsSuch) {
     Ratings low;
     low.c1PeakV = 1.0;
     session.setRatings(low);
-    QTRY_VERIFY_WITH_TIMEOUT(window->upToDate(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->upToDate(); }, 10000));
     ASSERT_TRUE(pane().chart()->current().has_value());
     const QString over = pane().chart()->current()->overRatings;
     EXPECT_TRUE(over.startsWith(QStringLiteral("C1 "))) << over.toStdString();
