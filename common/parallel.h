@@ -77,7 +77,9 @@ struct ChunkShare {
 // number used by one thread at a time). The caller works through the chunks
 // itself, so the call ends even where every worker of the pool is busy (a
 // task of the pool may call it); it then waits only for helpers inside a
-// chunk. The body must not throw. Returns false where stopped.
+// chunk. Between chunks, a call on a background task of `pool` runs the
+// interactive tasks waiting first (WorkerPool::yieldToInteractive). The body
+// must not throw. Returns false where stopped.
 template <class Body>
 bool parallelChunks(WorkerPool& pool, int count, int chunk, int threads,
                     const std::stop_token& stop, ProgressReport& progress, Body&& body) {
@@ -92,6 +94,8 @@ bool parallelChunks(WorkerPool& pool, int count, int chunk, int threads,
             body(begin, end, worker);
             const int finished = done.fetch_add(end - begin) + (end - begin);
             progress.report(static_cast<double>(finished) / count);
+            // Background work lets waiting interactive tasks go first.
+            pool.yieldToInteractive();
         }
     };
     const int helpers = std::max(0, std::min(threads, (count + chunk - 1) / chunk) - 1);

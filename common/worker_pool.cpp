@@ -5,6 +5,18 @@
 
 namespace tuner {
 
+namespace {
+
+// The task a worker thread runs: its pool, its priority and its stop token.
+struct RunningTask {
+    const WorkerPool* pool = nullptr;
+    TaskPriority priority = TaskPriority::Interactive;
+    std::stop_token stop;
+};
+thread_local RunningTask running;
+
+}  // namespace
+
 int workerCount(int requested) {
     if (requested > 0) return requested;
     const unsigned n = std::thread::hardware_concurrency();
@@ -21,7 +33,8 @@ WorkerPool::~WorkerPool() {
     // Every task under way is asked to stop before any worker is waited for.
     for (std::jthread& w : workers_) w.request_stop();
     workers_.clear();  // joins
-    queue_.clear();
+    interactive_.clear();
+    background_.clear();
 }
 
 WorkerPool& WorkerPool::shared() {
@@ -30,24 +43,64 @@ WorkerPool& WorkerPool::shared() {
 }
 
 void WorkerPool::submit(Task task) {
+    submit(std::move(task), running.pool == this ? running.priority : TaskPriority::Interactive);
+}
+
+void WorkerPool::submit(Task task, TaskPriority priority) {
     {
         const std::lock_guard lock(mutex_);
-        queue_.push_back(std::move(task));
+        (priority == TaskPriority::Background ? background_ : interactive_)
+            .push_back(std::move(task));
     }
-    wake_.notify_one();
+    // Every worker looks: the one woken may find only background work it
+    // may not take.
+    wake_.notify_all();
+}
+
+bool WorkerPool::taskReady() const {
+    return !interactive_.empty() ||
+           (!background_.empty() && backgroundRunning_ < backgroundLimit());
 }
 
 void WorkerPool::work(const std::stop_token& stop) {
+    running = {this, TaskPriority::Interactive, stop};
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, stop, [this] { return !queue_.empty(); });
+        wake_.wait(lock, stop, [this] { return taskReady(); });
         if (stop.stop_requested()) return;  // the tasks still queued are dropped
-        Task task = std::move(queue_.front());
-        queue_.pop_front();
+        const bool background = interactive_.empty();
+        std::deque<Task>& queue = background ? background_ : interactive_;
+        Task task = std::move(queue.front());
+        queue.pop_front();
+        if (background) ++backgroundRunning_;
         lock.unlock();
+        running.priority = background ? TaskPriority::Background : TaskPriority::Interactive;
         task(stop);
         task = nullptr;  // what it holds goes before the next wait
+        running.priority = TaskPriority::Interactive;
         lock.lock();
+        if (background) {
+            --backgroundRunning_;
+            // A background task may wait for the place this one leaves.
+            if (!background_.empty()) wake_.notify_one();
+        }
+    }
+}
+
+void WorkerPool::yieldToInteractive() {
+    if (running.pool != this || running.priority != TaskPriority::Background) return;
+    for (;;) {
+        Task task;
+        {
+            const std::lock_guard lock(mutex_);
+            if (interactive_.empty()) return;
+            task = std::move(interactive_.front());
+            interactive_.pop_front();
+        }
+        running.priority = TaskPriority::Interactive;
+        task(running.stop);
+        task = nullptr;
+        running.priority = TaskPriority::Background;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -150,6 +151,12 @@ struct NumberReading {
     std::size_t mantissaDigitCount = 0;  // leading zeros included
     bool negative = false;
     bool wellFormed = false;
+    // Where malformed: the sign's place (npos without one), where an exponent
+    // began (npos without one) and the first character the grammar does not
+    // allow (the text's end where it ended too early).
+    std::size_t sign = std::string_view::npos;
+    std::size_t exponentAt = std::string_view::npos;
+    std::size_t offending = 0;
 };
 
 // Reads one number: leading blanks, optional sign, digits, optionally a point
@@ -165,8 +172,10 @@ NumberReading readNumber(std::string_view text, bool commaIsPoint) {
     bool negative = false;
     if (i < n && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
+        r.sign = i;
         ++i;
     }
+    r.offending = i;
     if (i == n) return r;  // empty, all blanks, or nothing after the sign
 
     std::int64_t fractionDigitCount = 0;
@@ -185,17 +194,24 @@ NumberReading readNumber(std::string_view text, bool commaIsPoint) {
 
     std::int64_t exponent = 0;
     if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+        r.exponentAt = i;
         ++i;
         bool exponentNegative = false;
         if (i < n && (text[i] == '+' || text[i] == '-')) {
             exponentNegative = text[i] == '-';
             ++i;
         }
-        if (i == n || !isDigit(text[i])) return r;
+        if (i == n || !isDigit(text[i])) {
+            // The exponent letter (and its sign) without a digit: from there on.
+            r.offending = r.exponentAt;
+            r.exponentAt = std::string_view::npos;
+            return r;
+        }
         for (; i < n && isDigit(text[i]); ++i)
             exponent = std::min(exponent * 10 + (text[i] - '0'), kExponentCap);
         if (exponentNegative) exponent = -exponent;
     }
+    r.offending = i;
     if (i != n) return r;
 
     r.scale = exponent - fractionDigitCount;
@@ -260,20 +276,24 @@ std::size_t characterCount(std::string_view utf8) {
     return count;
 }
 
+// The whole text as one number, where it is one: without its outer blanks
+// and with "," read as ".", a complete number with at least one mantissa
+// digit.
+std::optional<NumberReading> wholeNumber(std::string_view typed) {
+    const std::size_t first = typed.find_first_not_of(' ');
+    if (first == std::string_view::npos) return std::nullopt;
+    const std::string_view trimmed = typed.substr(first, typed.find_last_not_of(' ') + 1 - first);
+    NumberReading whole = readNumber(trimmed, true);
+    if (!whole.wellFormed || whole.mantissaDigitCount == 0) return std::nullopt;
+    return whole;
+}
+
 // The value conversie shows for a typed text.
 double typedValue(std::string_view typed) {
-    // A text that, without its outer blanks and with "," read as ".", is one
-    // complete number with at least one mantissa digit has that number's
-    // value.
-    const std::size_t first = typed.find_first_not_of(' ');
-    if (first != std::string_view::npos) {
-        const std::string_view trimmed =
-            typed.substr(first, typed.find_last_not_of(' ') + 1 - first);
-        const NumberReading whole = readNumber(trimmed, true);
-        if (whole.wellFormed && whole.mantissaDigitCount > 0) {
-            const double value = decimalValue(whole.digits, whole.scale, whole.negative);
-            return value == 0.0 ? 0.0 : value;
-        }
+    // A text that is one number has that number's value.
+    if (const std::optional<NumberReading> whole = wholeNumber(typed)) {
+        const double value = decimalValue(whole->digits, whole->scale, whole->negative);
+        return value == 0.0 ? 0.0 : value;
     }
 
     // Any other text is read in two pieces: the integer text before the first
@@ -325,6 +345,36 @@ NormalisedEntry normaliseEntry(std::string_view typed) {
     // run, so it overflows here, at the entry that holds it.
     const double value = typedValue(shown);
     return {std::move(shown), value};
+}
+
+EntryReading entryReading(std::string_view typed) {
+    EntryReading reading;
+    if (wholeNumber(typed)) {
+        reading.wholeNumber = true;
+        return reading;
+    }
+    // Read in pieces, as typedValue does: of a malformed piece, its sign, its
+    // exponent and everything from the first character not allowed are
+    // ignored; a blank run left at either end says nothing.
+    const std::size_t separator = typed.find_first_of(".,");
+    const std::string_view pieces[] = {
+        typed.substr(0, separator),
+        separator == std::string_view::npos ? std::string_view{} : typed.substr(separator + 1)};
+    for (const std::string_view piece : pieces) {
+        const NumberReading r = readNumber(piece, false);
+        if (r.wellFormed) continue;
+        const auto keep = [&](std::string_view part) {
+            const std::size_t first = part.find_first_not_of(' ');
+            if (first == std::string_view::npos) return;
+            part = part.substr(first, part.find_last_not_of(' ') + 1 - first);
+            reading.ignored.emplace_back(part);
+        };
+        if (r.sign != std::string_view::npos && r.offending > r.sign) keep(piece.substr(r.sign, 1));
+        if (r.exponentAt != std::string_view::npos && r.offending > r.exponentAt)
+            keep(piece.substr(r.exponentAt, r.offending - r.exponentAt));
+        if (r.offending < piece.size()) keep(piece.substr(r.offending));
+    }
+    return reading;
 }
 
 std::string conversie(std::string_view typed) {

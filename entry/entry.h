@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tuner {
 
@@ -36,6 +37,20 @@ struct NormalisedEntry {
     double value;
 };
 NormalisedEntry normaliseEntry(std::string_view typed);
+
+// How conversie reads a typed text: as the one number it is (after its
+// outer blanks, "," read as "."), or, where it is none, piece by piece on
+// either side of its first separator. Then `ignored` holds, in the text's
+// order, what the reading took no account of: of each malformed piece its
+// sign, its exponent and everything from the first character the grammar
+// does not allow ("3.55 MHz": "MHz"; "-12a": "-", "a"), blanks at either end
+// of such a part left out. An empty text, or one that reads only in pieces
+// ("1.2.3"), is no number and may ignore nothing.
+struct EntryReading {
+    bool wholeNumber = false;
+    std::vector<std::string> ignored;
+};
+EntryReading entryReading(std::string_view typed);
 
 // The value a normalised (formatFixed) text shows, read exactly as conversie
 // reads it. Every text conversie returns reads back without error.

@@ -77,9 +77,14 @@ std::string powerText(double watts) {
 
 }  // namespace
 
-void drawMatchReport(ICanvas& canvas, const TMatch& match, const TStress* stress, double powerW) {
+void drawMatchReport(ICanvas& canvas, const TMatch& match, const TStress* stress, double powerW,
+                     std::string_view caption) {
     std::string lines[4];
     lines[0] = match.matched ? "Adaptare:" : "Fara adaptare in domenii; cel mai bun:";
+    if (!caption.empty()) {
+        lines[0] += "  ";
+        lines[0] += caption;
+    }
     lines[1] = "C1=" + bandNumber(match.c1 * 1e12, 7, 2) +
                " pF  C2=C3=" + bandNumber(match.c2 * 1e12, 7, 2) + " pF  SWR=" + swrText(match.swr);
     if (stress != nullptr) {

@@ -54,13 +54,15 @@ void Calculator::showMatch(const MatchResult& found) {
     }
     stress_ = found.stress;
     try {
-        drawMatchReport(canvas_, *found.match, stress_ ? &*stress_ : nullptr, bandPowerW_);
+        drawMatchReport(canvas_, *found.match, stress_ ? &*stress_ : nullptr, bandPowerW_,
+                        bandCaption_);
     } catch (const FloatError&) {
         stress_.reset();
         if (bandDrawn_) blankMatchReport(canvas_);
         return;
     }
     bandDrawn_ = true;
+    drawnCaption_ = bandCaption_;
     match_ = found.match;
     drawMatchCross(canvas_, *calcState_, viewState_, match_->c1, match_->c2);
 }
@@ -70,7 +72,8 @@ void Calculator::setBandPower(double watts) {
     bandPowerW_ = watts;
     if (!match_ || !bandDrawn_) return;
     try {
-        drawMatchReport(canvas_, *match_, stress_ ? &*stress_ : nullptr, bandPowerW_);
+        drawMatchReport(canvas_, *match_, stress_ ? &*stress_ : nullptr, bandPowerW_,
+                        drawnCaption_);
     } catch (const FloatError&) {
         // No band of another power stays.
         blankMatchReport(canvas_);

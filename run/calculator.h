@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "common/canvas.h"
 #include "common/controls.h"
@@ -54,6 +56,12 @@ class Calculator {
     void setBandPower(double watts);
     double bandPower() const { return bandPowerW_; }
 
+    // What the band of the next runs says it shows beside its verdict (UTF-8;
+    // empty: the entries, as they are). The band on show keeps the caption
+    // it was drawn with: it describes the run on show.
+    void setBandCaption(std::string caption) { bandCaption_ = std::move(caption); }
+    const std::string& bandCaption() const { return bandCaption_; }
+
     // The matched setting and what the parts endure there, while they belong
     // to the grids on show (after a complete run).
     const std::optional<TMatch>& match() const { return match_; }
@@ -82,6 +90,8 @@ class Calculator {
     bool controlsShown_ = false;
     bool bandDrawn_ = false;  // the matching band has been drawn on the surface
     double bandPowerW_ = kStressPowerW;
+    std::string bandCaption_;   // for the next runs
+    std::string drawnCaption_;  // of the band on show
     bool plotIsCurrent_ = false;
     // The drag under way: where it last turned the view, and the wheel's
     // units short of a whole step.

@@ -185,13 +185,18 @@ void DesignFrontChart::paintEvent(QPaintEvent*) {
         diamond.lineTo(at + QPointF(0, 7));
         diamond.lineTo(at + QPointF(-7, 0));
         diamond.closeSubpath();
-        painter.setPen(QPen(QColor(0, 120, 0), 1.5));
-        painter.setBrush(QColor(120, 210, 120));
+        // Over its ratings: red, and said, since the designs the search
+        // offers all keep them.
+        const bool over = !current_->overRatings.isEmpty();
+        painter.setPen(QPen(over ? QColor(190, 0, 0) : QColor(0, 120, 0), 1.5));
+        painter.setBrush(over ? QColor(255, 150, 120) : QColor(120, 210, 120));
         painter.drawPath(diamond);
-        painter.setPen(text);
-        const QString label = tr("proiectul curent");
+        painter.setPen(over ? QColor(190, 0, 0) : text);
+        const QString label =
+            over ? tr("proiectul curent, peste limite: %1").arg(current_->overRatings)
+                 : tr("proiectul curent");
         const double x = std::min(at.x() + 9, area.right() - fm.horizontalAdvance(label));
-        painter.drawText(QPointF(x, at.y() - 8), label);
+        painter.drawText(QPointF(std::max(area.left(), x), at.y() - 8), label);
     }
 }
 
@@ -212,7 +217,8 @@ void DesignFrontChart::mousePressEvent(QMouseEvent* event) {
 // ---------------------------------------------------------------------------
 // The pane.
 
-DesignSearchPane::DesignSearchPane(QWidget* parent) : QWidget(parent), job_(this) {
+DesignSearchPane::DesignSearchPane(QWidget* parent)
+    : QWidget(parent), job_(this, TaskPriority::Background) {
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(tr("Bobina")), 0, 0);
     grid->addWidget(new QLabel(tr("De la")), 0, 1);
@@ -265,7 +271,8 @@ DesignSearchPane::DesignSearchPane(QWidget* parent) : QWidget(parent), job_(this
     connect(stop_, &QPushButton::clicked, this, &DesignSearchPane::stop);
     connect(apply_, &QPushButton::clicked, this, [this] {
         const int k = selectedDesign();
-        if (k >= 0 && finished_) emit applyDesign(designs_[static_cast<std::size_t>(k)]);
+        if (k >= 0 && (finished_ || stopped_))
+            emit applyDesign(designs_[static_cast<std::size_t>(k)]);
     });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(start_);
@@ -282,10 +289,18 @@ DesignSearchPane::DesignSearchPane(QWidget* parent) : QWidget(parent), job_(this
     message_->setWordWrap(true);
     message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
+    // The ratings bound the search: say so where its designs are read.
+    auto* ratingsNote = new QLabel(
+        tr("Limitele puse in analiza pe benzi (tensiunea de varf a lui C1 si C2, curentul "
+           "bobinelor) sunt limite ale cautarii: nu se propune niciun proiect care le depaseste. "
+           "Proiectul curent peste limite e aratat cu rosu, cu partea si valoarea."));
+    ratingsNote->setObjectName(QStringLiteral("searchRatingsNote"));
+    ratingsNote->setWordWrap(true);
     auto* left = new QVBoxLayout;
     left->addLayout(grid);
     left->addLayout(buttons);
     left->addWidget(progress_);
+    left->addWidget(ratingsNote);
     left->addWidget(message_, 1);
     auto* leftPanel = new QWidget;
     leftPanel->setLayout(left);
@@ -391,7 +406,7 @@ QString DesignSearchPane::messageText() const {
 
 void DesignSearchPane::updateButtons() {
     stop_->setEnabled(running());
-    apply_->setEnabled(finished_ && selectedDesign() >= 0);
+    apply_->setEnabled((finished_ || stopped_) && selectedDesign() >= 0);
 }
 
 void DesignSearchPane::cancelRunning() {
@@ -402,6 +417,7 @@ void DesignSearchPane::start() {
     cancelRunning();
     designs_.clear();
     finished_ = false;
+    stopped_ = false;
     frontsSeen_ = 0;
     showDesigns({});
     progress_->setValue(0);
@@ -446,11 +462,21 @@ void DesignSearchPane::start() {
 void DesignSearchPane::stop() {
     if (!running()) return;
     cancelRunning();
-    designs_.clear();
+    // The best designs found so far stay, marked as a stopped search's: the
+    // search's own figures, not checked row by row.
     finished_ = false;
-    showDesigns({});
-    progress_->setValue(0);
-    setMessage(tr("Cautarea a fost oprita"), false);
+    stopped_ = !designs_.empty();
+    showDesigns(designs_);
+    if (stopped_) {
+        selectDesign(0);
+        setMessage(tr("Cautarea a fost oprita: %1 proiecte gasite pana la oprire, cu cifrele "
+                      "cautarii, neverificate rand cu rand")
+                       .arg(designs_.size()),
+                   false);
+    } else {
+        progress_->setValue(0);
+        setMessage(tr("Cautarea a fost oprita"), false);
+    }
     updateButtons();
     emit searchEnded();
 }
@@ -503,7 +529,11 @@ void DesignSearchPane::showDesigns(const std::vector<SearchDesign>& designs) {
         const SearchDesign& d = designs[static_cast<std::size_t>(k)];
         std::array<double, 5> turns{};
         for (std::size_t c = 0; c < 5; ++c) turns[c] = d.winding.coils[c].turns;
-        setCell(designTable_, k, 0, QString::number(k + 1));
+        setCell(designTable_, k, 0,
+                stopped_ ? tr("%1 (oprit)").arg(k + 1) : QString::number(k + 1));
+        if (stopped_)
+            designTable_->item(k, 0)->setToolTip(
+                tr("Gasit inainte de oprirea cautarii; cifrele cautarii, neverificate"));
         setCell(designTable_, k, 1, switchTurnsText(turns), false);
         setCell(designTable_, k, 2, tr("%1 din %2").arg(d.antennasMatched).arg(d.antennas));
         setCell(designTable_, k, 3, fixed(d.worstEfficiencyPct, 2));

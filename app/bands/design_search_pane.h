@@ -12,6 +12,9 @@
 // best front so far are handed to the window's thread by queued calls. A
 // newer Start, Stop or the pane's end cancels it without waiting for it: the
 // search ends at its next winding, and what it still hands over is dropped.
+// Stop keeps the best designs found so far, marked as a stopped search's.
+// It runs as background work of the pool, which the table, the map and the
+// link bar go before.
 
 #include <QString>
 #include <QWidget>
@@ -47,6 +50,11 @@ class DesignFrontChart : public QWidget {
     struct Point {
         double peakV = 0.0;
         double efficiencyPct = 0.0;
+        // For the current design: the parts over their ratings and by how
+        // much (e.g. "L3 8.97 A > 5 A"); empty where it keeps them. The
+        // search offers no design over its ratings, so such a point may lie
+        // above every design shown.
+        QString overRatings{};
     };
     void setPoints(std::vector<Point> points);
     void setSelected(int index);
@@ -107,6 +115,9 @@ class DesignSearchPane : public QWidget {
     const std::vector<SearchDesign>& designs() const { return designs_; }
     // Whether the designs shown are a finished search's.
     bool finished() const { return finished_; }
+    // Whether they are the best found before a Stop: the search's own
+    // figures, not yet checked row by row by the table's analysis.
+    bool stopped() const { return stopped_; }
     // How many fronts arrived during the last search.
     int frontsSeen() const { return frontsSeen_; }
     int selectedDesign() const;
@@ -154,6 +165,7 @@ class DesignSearchPane : public QWidget {
     std::optional<DesignDocument> document_;
     std::vector<SearchDesign> designs_;
     bool finished_ = false;
+    bool stopped_ = false;
     int frontsSeen_ = 0;
 
     QPushButton* start_ = nullptr;

@@ -1,5 +1,7 @@
 #include "app/bands/workbench_window.h"
 
+#include "common/number_text.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +24,7 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStringList>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUndoStack>
@@ -41,6 +44,7 @@
 #include "app/files/entry_source.h"
 #include "app/support/file_saving.h"
 #include "app/support/screen_fit.h"
+#include "app/support/translations.h"
 #include "common/fp.h"
 #include "loads/bandwidth.h"
 #include "loads/cables.h"
@@ -180,8 +184,9 @@ WorkbenchWindow::WorkbenchWindow(DesignSession& session, QWidget* parent)
     : QWidget(parent, Qt::Window), session_(session), engine_(std::make_unique<LoadEngine>()) {
     setObjectName(QStringLiteral("WorkbenchWindow"));
     setWindowTitle(tr("Analiza pe benzi"));
+    // Titled with what was asked and the program's name.
     report_ = [this](const QString& title, const QString& text) {
-        QMessageBox::warning(this, title, text);
+        QMessageBox::warning(this, QStringLiteral("%1 - %2").arg(title, programName()), text);
     };
     model_ = new LoadTableModel(this);
 
@@ -560,23 +565,62 @@ std::optional<DesignDocument> WorkbenchWindow::searchDocument(QString& why) cons
 }
 
 void WorkbenchWindow::updateCurrentPoint() {
-    // Over the rows the table matches: the worst efficiency, the highest peak voltage.
+    // Over the rows the table matches: the worst efficiency, the highest peak
+    // voltage, and each part's highest figure against its rating.
     double worst = kNoFigure, highest = kNoFigure;
     bool any = false;
+    const Ratings limits = ratings();
+    // C1, C2 (with C3), L1 .. L5: the highest figure over the matched rows.
+    std::array<double, 7> most{};
+    most.fill(kNoFigure);
+    const auto keep = [](double& at, double v) {
+        if (std::isfinite(v) && !(v <= at)) at = v;
+    };
     for (int r = 0; r < model_->rowCount(); ++r) {
         if (model_->row(r).stale) continue;
         const std::optional<RowFigures> f = model_->figures(r);
         if (!f || !f->matched) continue;
-        for (const double v : f->peakVolts)
-            if (std::isfinite(v) && !(v <= highest)) highest = v;
+        for (const double v : f->peakVolts) keep(highest, v);
+        keep(most[0], f->peakVolts[0]);
+        keep(most[1], f->peakVolts[1]);
+        keep(most[1], f->peakVolts[2]);
+        for (std::size_t k = 0; k < 5; ++k) keep(most[2 + k], f->coilAmps[k]);
         if (std::isfinite(f->efficiencyPct) && !(f->efficiencyPct >= worst))
             worst = f->efficiencyPct;
         any = true;
     }
+    QStringList over;
+    const auto check = [&](const QString& part, double value, const std::optional<double>& rating,
+                           const char* unit, int decimals) {
+        if (!rating || !std::isfinite(value) || !(value > *rating)) return;
+        over << tr("%1 %2 %3 > %4 %3")
+                    .arg(part, QString::number(value, 'f', decimals), QString::fromLatin1(unit),
+                         QString::fromStdString(numberText(*rating)));
+    };
+    check(QStringLiteral("C1"), most[0], limits.c1PeakV, "V", 0);
+    check(QStringLiteral("C2"), most[1], limits.c2PeakV, "V", 0);
+    for (std::size_t k = 0; k < 5; ++k)
+        check(QStringLiteral("L%1").arg(k + 1), most[2 + k], limits.coilRmsA, "A", 2);
     if (any && std::isfinite(worst) && std::isfinite(highest))
-        search_->setCurrentPoint(DesignFrontChart::Point{highest, worst});
+        search_->setCurrentPoint(
+            DesignFrontChart::Point{highest, worst, over.join(QStringLiteral(", "))});
     else
         search_->setCurrentPoint(std::nullopt);
+}
+
+QString WorkbenchWindow::guideTopic() const {
+    const QWidget* focus = focusWidget();
+    QString topic = QStringLiteral("Band analysis: every load at once");
+    if (focus != nullptr && tabs_->isAncestorOf(focus)) {
+        const QWidget* tab = tabs_->currentWidget();
+        if (tab == coverageTab_)
+            topic = QStringLiteral("The coverage map and the link suggestion");
+        else if (tab == search_)
+            topic = QStringLiteral("Designing the tuner: the \"Proiectare\" tab");
+        else
+            topic = QStringLiteral("SWR around the match");
+    }
+    return topic;
 }
 
 void WorkbenchWindow::showDesignSearch() {
@@ -611,7 +655,7 @@ void WorkbenchWindow::applySearchDesign(const SearchDesign& design) {
         if (coil || (capacitor && design.capacitorChoice >= 0))
             changes.push_back({e.edit, entryText(designValue(design.winding, e))});
     }
-    std::vector<EntryChange> entriesBefore = entryTextsBefore(changes, session_.entryTexts());
+    DesignSession::EntriesShown entriesBefore = session_.entriesBefore(changes);
     auto showLoads = [this](const std::vector<LoadSpec>& loads) {
         const int rows = static_cast<int>(session_.loads().size());
         for (int r = 0; r < rows && r < static_cast<int>(loads.size()); ++r)
@@ -627,7 +671,7 @@ void WorkbenchWindow::applySearchDesign(const SearchDesign& design) {
         },
         [this, entriesBefore, before, showLoads] {
             showLoads(before);
-            session_.applyEntries(entriesBefore);
+            session_.restoreEntries(entriesBefore);
         });
     std::array<double, 5> turns{};
     for (std::size_t k = 0; k < 5; ++k) turns[k] = design.winding.coils[k].turns;
@@ -1138,12 +1182,13 @@ void WorkbenchWindow::insertRows(const QString& text, int at, std::vector<LoadSp
 }
 
 void WorkbenchWindow::applyEntries(const QString& text, std::vector<EntryChange> changes) {
-    std::vector<EntryChange> before = entryTextsBefore(changes, session_.entryTexts());
-    // The main window's entries take the texts and run; undone, they take
-    // their former texts and run again.
+    DesignSession::EntriesShown before = session_.entriesBefore(changes);
+    // The main window's entries take the texts and run (a row on show ends);
+    // undone, they take their former texts, the row on show before too, and
+    // run again.
     pushStep(
         text, [this, changes = std::move(changes)] { session_.applyEntries(changes); },
-        [this, before = std::move(before)] { session_.applyEntries(before); });
+        [this, before = std::move(before)] { session_.restoreEntries(before); });
 }
 
 void WorkbenchWindow::addRow() {
@@ -1409,13 +1454,24 @@ void WorkbenchWindow::applySelected() {
     const int r = currentRow();
     if (r < 0) return;
     const LoadSpec& l = model_->row(r).load;
-    const std::optional<std::complex<double>> z = impedanceSeenByTuner(l);
-    if (!z) {
-        message(tr("Aplica"), tr("Randul nu are o impedanta la acordor"));
+    QString why;
+    const std::optional<DesignSession::RowShow> show =
+        DesignSession::rowShow(session_.entryTexts(), l, r, why);
+    if (!show) {
+        message(tr("Aplica"), why);
         return;
     }
+    // The main window shows the row's circuit: its frequency and antenna at
+    // the tuner, and the turns in circuit at its switch position in place of
+    // the winding, which the design keeps. Undone, the entries and the row
+    // on show before come back.
+    std::vector<EntryChange> written = show->changes;
+    written.insert(written.end(), show->row.circuit.begin(), show->row.circuit.end());
+    DesignSession::EntriesShown before = session_.entriesBefore(written);
     const QString name = QString::fromStdString(l.name);
-    applyEntries(tr("Aplica"), loadEntryChanges(l.frequencyMhz, z->real(), z->imag()));
+    pushStep(
+        tr("Aplica"), [this, show = *show] { session_.showRow(show.changes, show.row); },
+        [this, before = std::move(before)] { session_.restoreEntries(before); });
     showStatus(tr("Aplicat in fereastra principala: %1").arg(name));
 }
 

@@ -53,6 +53,9 @@ class SwrChart;
 
 class WorkbenchWindow : public QWidget {
     Q_OBJECT
+    // The heading of the guide F1 opens at: the tab in use where the focus
+    // is in the tabs, else the table's.
+    Q_PROPERTY(QString guideTopic READ guideTopic)
 
   public:
     // A window of its own, over `parent` where given (it closes with it),
@@ -62,6 +65,7 @@ class WorkbenchWindow : public QWidget {
     ~WorkbenchWindow() override;
 
     DesignSession& session() { return session_; }
+    QString guideTopic() const;
     const std::vector<LoadSpec>& loads() const;
     double powerW() const;
     double swrTarget() const;
@@ -172,6 +176,7 @@ class WorkbenchWindow : public QWidget {
     // The name column as wide as the names of rows `first` .. `last` need.
     void fitNames(int first, int last);
     void applyEntries(const QString& text, std::vector<EntryChange> changes);
+
     Settings shownSettings() const;
     void showSettings(const Settings& settings);
     // The session's whole document, as a file opened or a document replaced

@@ -1,17 +1,27 @@
 #include "app/files/design_files.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
+#include <QShortcut>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <optional>
 #include <stdexcept>
@@ -19,6 +29,7 @@
 #include "app/files/design_messages.h"
 #include "app/support/file_saving.h"
 #include "app/support/screen_fit.h"
+#include "app/support/translations.h"
 
 namespace tuner {
 
@@ -42,11 +53,7 @@ QString userGuidePath() {
 
 DesignFiles::DesignFiles(QWidget& window, DesignSession& session,
                          std::function<void(const QString&)> report)
-    : QObject(nullptr),
-      window_(window),
-      session_(session),
-      report_(std::move(report)),
-      baseTitle_(window.windowTitle()) {
+    : QObject(nullptr), window_(window), session_(session), report_(std::move(report)) {
     askFile_ = [this](Ask ask, const QString& suggestion) {
         const QString filter = tr("Proiecte de tuner (*.tuner);;Toate fisierele (*)");
         if (ask == Ask::Open)
@@ -55,7 +62,7 @@ DesignFiles::DesignFiles(QWidget& window, DesignSession& session,
         return QFileDialog::getSaveFileName(&window_, tr("Salveaza proiectul"), suggestion, filter);
     };
     askSave_ = [this](const QString& fileName) {
-        QMessageBox box(QMessageBox::Question, baseTitle_, tr("Salvati modificarile?"),
+        QMessageBox box(QMessageBox::Question, programName(), tr("Salvati modificarile?"),
                         QMessageBox::NoButton, &window_);
         box.setInformativeText(fileName.isEmpty()
                                    ? tr("Analiza pe benzi are modificari nesalvate.")
@@ -186,23 +193,85 @@ void DesignFiles::forget(const QString& path) {
 }
 
 void DesignFiles::showGuide() {
+    QWidget* active = QApplication::activeWindow();
+    if (active == nullptr || active == guideWindow_.get()) active = &window_;
+    showGuideAt(active->property("guideTopic").toString());
+}
+
+void DesignFiles::showGuideAt(const QString& topic) {
     const QString path = userGuidePath();
     if (path.isEmpty()) {
         report_(tr("Ghidul utilizatorului nu a fost gasit (user-guide.md)."));
         return;
     }
     if (!guideWindow_) {
-        // A window of its own, not a child of the main window.
-        guideWindow_ = std::make_unique<QTextBrowser>();
-        guideWindow_->setWindowTitle(tr("Ghidul utilizatorului"));
-        guideWindow_->setOpenExternalLinks(true);
+        // A window of its own, not a child of the main window: the text, and
+        // under it a find box that Ctrl+F opens; Escape closes the window.
+        guideWindow_ = std::make_unique<QWidget>();
+        guideWindow_->setObjectName(QStringLiteral("guide"));
+        guideWindow_->setWindowTitle(tr("Ghidul utilizatorului - %1").arg(programName()));
+        guideText_ = new QTextBrowser;
+        guideText_->setOpenExternalLinks(true);
+        guideText_->setSearchPaths({QFileInfo(path).path()});
+        guideText_->setSource(QUrl::fromLocalFile(path), QTextDocument::MarkdownResource);
+        guideFind_ = new QLineEdit;
+        guideFind_->setObjectName(QStringLiteral("guideFind"));
+        guideFind_->setPlaceholderText(
+            tr("Cauta in ghid (Enter: urmatorul, Shift+Enter: anteriorul)"));
+        guideFind_->setClearButtonEnabled(true);
+        guideFind_->hide();
+        auto* layout = new QVBoxLayout(guideWindow_.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(2);
+        layout->addWidget(guideText_, 1);
+        layout->addWidget(guideFind_);
+        QTextBrowser* text = guideText_;
+        QLineEdit* find = guideFind_;
+        // The next match from the cursor, round to the start (or the end).
+        const auto findNext = [text, find](bool backward) {
+            const QString wanted = find->text();
+            if (wanted.isEmpty()) return;
+            const QTextDocument::FindFlags flags =
+                backward ? QTextDocument::FindBackward : QTextDocument::FindFlags();
+            if (text->find(wanted, flags)) return;
+            QTextCursor from(text->document());
+            if (backward) from.movePosition(QTextCursor::End);
+            text->setTextCursor(from);
+            text->find(wanted, flags);
+        };
+        connect(find, &QLineEdit::textEdited, guideWindow_.get(), [text, findNext] {
+            // Typing searches from the start of the current match.
+            QTextCursor at = text->textCursor();
+            at.setPosition(at.selectionStart());
+            text->setTextCursor(at);
+            findNext(false);
+        });
+        connect(find, &QLineEdit::returnPressed, guideWindow_.get(), [findNext] {
+            findNext((QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) != 0);
+        });
+        auto* findKey = new QShortcut(QKeySequence::Find, guideWindow_.get());
+        connect(findKey, &QShortcut::activated, guideWindow_.get(), [find] {
+            find->show();
+            find->setFocus();
+            find->selectAll();
+        });
+        auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), guideWindow_.get());
+        connect(close, &QShortcut::activated, guideWindow_.get(), &QWidget::close);
         fitToScreen(*guideWindow_, QSize(900, 700));
-        guideWindow_->setSearchPaths({QFileInfo(path).path()});
-        guideWindow_->setSource(QUrl::fromLocalFile(path), QTextDocument::MarkdownResource);
     }
     guideWindow_->show();
     guideWindow_->raise();
     guideWindow_->activateWindow();
+    // The topic's heading at the top of the view, laid out at the shown width.
+    const QTextDocument* document = guideText_->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() == 0 || block.text().trimmed() != topic) continue;
+        QTextCursor at(block);
+        guideText_->setTextCursor(at);
+        guideText_->verticalScrollBar()->setValue(
+            qRound(document->documentLayout()->blockBoundingRect(block).top()));
+        break;
+    }
 }
 
 }  // namespace tuner

@@ -18,6 +18,7 @@
 #include "app/files/design_session.h"
 
 class QAction;
+class QLineEdit;
 class QMenu;
 class QTextBrowser;
 class QWidget;
@@ -66,11 +67,21 @@ class DesignFiles : public QObject {
     // cancels (or the save fails), and the window must stay.
     bool mayDiscardChanges();
 
+    // The guide's window once shown (null before), its text and its find
+    // box (Ctrl+F; Escape closes the window).
+    QWidget* guideWindow() const { return guideWindow_.get(); }
+    QTextBrowser* guideText() const { return guideText_; }
+    QLineEdit* guideFind() const { return guideFind_; }
+
   public slots:
     void openAsked();
     bool save();
     bool saveAs();
+    // F1: the guide at the topic of the window in use, the one its property
+    // "guideTopic" names (a heading of the guide), else at its start.
     void showGuide();
+    // The guide at the heading `topic` (its start where it has none).
+    void showGuideAt(const QString& topic);
 
   private:
     bool saveTo(const QString& path);
@@ -82,12 +93,13 @@ class DesignFiles : public QObject {
     std::function<void(const QString&)> report_;
     FileAsker askFile_;
     SaveQuestion askSave_;
-    QString baseTitle_;  // the window's own title, for the question's box
     QAction* open_ = nullptr;
     QAction* save_ = nullptr;
     QAction* saveAs_ = nullptr;
     QAction* guide_ = nullptr;
-    std::unique_ptr<QTextBrowser> guideWindow_;
+    std::unique_ptr<QWidget> guideWindow_;
+    QTextBrowser* guideText_ = nullptr;
+    QLineEdit* guideFind_ = nullptr;
 };
 
 // Where the user guide is: installed beside the program

@@ -35,10 +35,61 @@ class DesignSession : public QObject {
     explicit DesignSession(EntrySource& entries, QObject* parent = nullptr);
     ~DesignSession() override;
 
-    // The main window's entries, as the session reads and writes them.
-    EntryTexts entryTexts() const { return entries_.entryTexts(); }
-    // Writes the texts into the entries and runs there.
-    void applyEntries(const std::vector<EntryChange>& changes) { entries_.applyEntries(changes); }
+    // A row of the band analysis on show in the main window ("Aplica" of a
+    // row): its frequency and antenna at the tuner are the design's, as any
+    // typed ones, but the turns in circuit at its switch position (and the
+    // lengths that follow them) are shown in the entries in place of the
+    // design's winding, which the session keeps aside. The design (what a
+    // save writes, what the band analysis computes with) keeps its winding.
+    struct ShownRow {
+        int row = 0;      // as the table counts, from 1
+        QString caption;  // what the matching band says it shows
+        // The entries showing the row's circuit instead of the winding: the
+        // winding's texts, and the circuit's.
+        std::vector<EntryChange> winding;
+        std::vector<EntryChange> circuit;
+
+        friend bool operator==(const ShownRow&, const ShownRow&) = default;
+    };
+    // What one step of the undo stack puts back: the texts of the entries it
+    // changed, and the row on show then.
+    struct EntriesShown {
+        std::vector<EntryChange> texts;
+        std::optional<ShownRow> row;
+    };
+
+    // The design's entries: the main window's texts, with the winding in
+    // place of a row's circuit on show.
+    EntryTexts entryTexts() const;
+    // The main window's entries as they show.
+    EntryTexts shownEntryTexts() const { return entries_.entryTexts(); }
+    // The row on show, if any.
+    const std::optional<ShownRow>& shownRow() const { return shownRow_; }
+
+    // Writes the texts into the entries and runs there. A row on show ends
+    // first: the winding goes back into the entries that showed its circuit
+    // (where `changes` write nothing else).
+    void applyEntries(const std::vector<EntryChange>& changes);
+    // Shows a row: a row on show ends as above, then `changes` (frequency,
+    // antenna) and the row's circuit are written, and a run follows.
+    void showRow(const std::vector<EntryChange>& changes, const ShownRow& row);
+    // What "Aplica" of row `row` (from 0) shows in the main window over the
+    // design's entries `design`: the changes (frequency and antenna at the
+    // tuner) and the row with its circuit. None, with `why` said, where the
+    // row gives no load at the tuner, its switch position does not fit the
+    // winding or an entry cannot be read.
+    struct RowShow {
+        std::vector<EntryChange> changes;
+        ShownRow row;
+    };
+    static std::optional<RowShow> rowShow(const EntryTexts& design, const LoadSpec& load, int row,
+                                          QString& why);
+
+    // What undoing a step of `changes` (or of a row's) must put back, taken
+    // before the step.
+    EntriesShown entriesBefore(const std::vector<EntryChange>& changes) const;
+    // Puts back what entriesBefore took, and runs.
+    void restoreEntries(const EntriesShown& before);
 
     // The document. Its design is the one last opened or saved; the entries
     // hold the present one.
@@ -120,9 +171,17 @@ class DesignSession : public QObject {
     void opened(const QString& path);
     void saved(const QString& path);
     void modifiedChanged(bool modified);
+    // A row came on show, or the one on show ended (shownRow()).
+    void shownRowChanged();
 
   private:
     void refresh();
+    void entriesEdited();
+    // Ends the row on show: the winding back where the entries still show
+    // its circuit, save those in `keep`.
+    void endShownRow(const std::vector<EntryChange>& keep = {});
+    void write(const std::vector<EntryChange>& changes);
+    void apply(const std::vector<EntryChange>& changes);
     void showIn(QWidget& view, const QString& ownTitle) const;
 
     EntrySource& entries_;
@@ -132,6 +191,9 @@ class DesignSession : public QObject {
     EntryTexts savedTexts_{};    // the entries as the file held them when opened or saved
     bool defaultLoads_ = false;  // the loads are the default bands, shown for none
     bool modified_ = false;
+    std::optional<ShownRow> shownRow_;
+    bool writing_ = false;  // the session writes into the entries
+    EntryTexts lastTexts_;  // the entries as last seen, to tell an edit from a run
     struct View {
         QPointer<QWidget> widget;
         QString ownTitle;

@@ -30,8 +30,11 @@ class BackgroundJob {
     // the newest then (for what it hands over before its result).
     using Post = std::function<void(std::function<void()>)>;
 
-    // `owner` receives the deliveries; the job is one of its members.
-    explicit BackgroundJob(QObject* owner) : owner_(owner) {}
+    // `owner` receives the deliveries; the job is one of its members. A long
+    // computation nobody waits for runs as background work of the pool
+    // (TaskPriority::Background), which interactive work goes before.
+    explicit BackgroundJob(QObject* owner, TaskPriority priority = TaskPriority::Interactive)
+        : owner_(owner), priority_(priority) {}
     ~BackgroundJob() { cancel(); }
     BackgroundJob(const BackgroundJob&) = delete;
     BackgroundJob& operator=(const BackgroundJob&) = delete;
@@ -47,27 +50,29 @@ class BackgroundJob {
         auto run = std::make_shared<Run>(owner_);
         run_ = run;
         running_ = true;
-        WorkerPool::shared().submit([run, work = std::move(work), done = std::move(done),
-                                     progressed =
-                                         std::move(progressed)](std::stop_token poolStop) mutable {
-            // The program's end stops the computation too.
-            const std::stop_callback ending(poolStop, [&run] { run->stop.request_stop(); });
-            const std::stop_token stop = run->stop.get_token();
-            if (stop.stop_requested()) return;
-            const Report report = [run, progressed](double f) {
-                if (progressed) post(run, [progressed, f] { progressed(f); });
-            };
-            const Post poster = [run](std::function<void()> f) { post(run, std::move(f)); };
-            Result result = [&] {
-                if constexpr (std::is_invocable_v<Work&, std::stop_token, Report, Post>)
-                    return work(stop, report, poster);
-                else
-                    return work(stop, report);
-            }();
-            if (stop.stop_requested()) return;
-            post(run,
-                 [done, r = std::make_shared<Result>(std::move(result))] { done(std::move(*r)); });
-        });
+        WorkerPool::shared().submit(
+            [run, work = std::move(work), done = std::move(done),
+             progressed = std::move(progressed)](std::stop_token poolStop) mutable {
+                // The program's end stops the computation too.
+                const std::stop_callback ending(poolStop, [&run] { run->stop.request_stop(); });
+                const std::stop_token stop = run->stop.get_token();
+                if (stop.stop_requested()) return;
+                const Report report = [run, progressed](double f) {
+                    if (progressed) post(run, [progressed, f] { progressed(f); });
+                };
+                const Post poster = [run](std::function<void()> f) { post(run, std::move(f)); };
+                Result result = [&] {
+                    if constexpr (std::is_invocable_v<Work&, std::stop_token, Report, Post>)
+                        return work(stop, report, poster);
+                    else
+                        return work(stop, report);
+                }();
+                if (stop.stop_requested()) return;
+                post(run, [done, r = std::make_shared<Result>(std::move(result))] {
+                    done(std::move(*r));
+                });
+            },
+            priority_);
     }
 
     // Stops the computation (if any) without waiting for it; nothing of it
@@ -118,6 +123,7 @@ class BackgroundJob {
     }
 
     QObject* owner_;
+    TaskPriority priority_;
     std::shared_ptr<Run> run_;
     bool running_ = false;
 };

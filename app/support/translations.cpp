@@ -39,4 +39,8 @@ bool installTranslations(QCoreApplication& application, const QLocale& locale,
     return true;
 }
 
+QString programName() {
+    return QCoreApplication::translate("Program", "Calculator pentru tunerul de antena");
+}
+
 }  // namespace tuner

@@ -18,4 +18,9 @@ namespace tuner {
 bool installTranslations(QCoreApplication& application, const QLocale& locale,
                          const QString& qtTranslations = {});
 
+// The program's name as the user knows it (the desktop entry's), the title
+// of every message box and dialog of its own; the main window keeps its own
+// caption.
+QString programName();
+
 }  // namespace tuner

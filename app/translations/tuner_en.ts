@@ -451,6 +451,13 @@
     </message>
 </context>
 <context>
+    <name>Program</name>
+    <message>
+        <source>Calculator pentru tunerul de antena</source>
+        <translation>Antenna Tuner Calculator</translation>
+    </message>
+</context>
+<context>
     <name>tuner::CoveragePane</name>
     <message>
         <source>Frecventa %1 MHz nu este valida: harta cere o frecventa peste 0.</source>
@@ -535,6 +542,14 @@
         <source>Analiza pe benzi are modificari nesalvate.</source>
         <translation>The band analysis has unsaved changes.</translation>
     </message>
+    <message>
+        <source>Ghidul utilizatorului - %1</source>
+        <translation>User&apos;s guide - %1</translation>
+    </message>
+    <message>
+        <source>Cauta in ghid (Enter: urmatorul, Shift+Enter: anteriorul)</source>
+        <translation>Find in the guide (Enter: next, Shift+Enter: previous)</translation>
+    </message>
 </context>
 <context>
     <name>tuner::DesignFrontChart</name>
@@ -553,6 +568,10 @@
     <message>
         <source>proiectul curent</source>
         <translation>current design</translation>
+    </message>
+    <message>
+        <source>proiectul curent, peste limite: %1</source>
+        <translation>current design, over its ratings: %1</translation>
     </message>
 </context>
 <context>
@@ -693,6 +712,41 @@
         <source>nu</source>
         <translation>no</translation>
     </message>
+    <message>
+        <source>Limitele puse in analiza pe benzi (tensiunea de varf a lui C1 si C2, curentul bobinelor) sunt limite ale cautarii: nu se propune niciun proiect care le depaseste. Proiectul curent peste limite e aratat cu rosu, cu partea si valoarea.</source>
+        <translation>The ratings set in the band analysis (the peak voltage of C1 and C2, the coils&apos; current) are limits of the search: no design over them is offered. The current design over its ratings is shown in red, with the part and its figure.</translation>
+    </message>
+    <message>
+        <source>Cautarea a fost oprita: %1 proiecte gasite pana la oprire, cu cifrele cautarii, neverificate rand cu rand</source>
+        <translation>Search stopped: %1 designs found before the stop, with the search&apos;s figures, not checked row by row</translation>
+    </message>
+    <message>
+        <source>%1 (oprit)</source>
+        <translation>%1 (stopped)</translation>
+    </message>
+    <message>
+        <source>Gasit inainte de oprirea cautarii; cifrele cautarii, neverificate</source>
+        <translation>Found before the search was stopped; the search&apos;s figures, not checked</translation>
+    </message>
+</context>
+<context>
+    <name>tuner::DesignSession</name>
+    <message>
+        <source>Randul nu are o impedanta la acordor</source>
+        <translation>The row has no impedance at the tuner</translation>
+    </message>
+    <message>
+        <source>Pozitia comutatorului randului nu se potriveste bobinajului</source>
+        <translation>The row&apos;s switch position does not fit the winding</translation>
+    </message>
+    <message>
+        <source>[randul %1: spire %2]</source>
+        <translation>[row %1: turns %2]</translation>
+    </message>
+    <message>
+        <source>[randul %1: toata infasurarea]</source>
+        <translation>[row %1: whole winding]</translation>
+    </message>
 </context>
 <context>
     <name>tuner::FileSaving</name>
@@ -707,6 +761,17 @@
     <message>
         <source>spatiul permis pe disc este depasit</source>
         <translation>the disk quota is exceeded</translation>
+    </message>
+</context>
+<context>
+    <name>tuner::FormEntrySource</name>
+    <message>
+        <source>&quot;%1&quot; nu este un numar: s-a citit %2</source>
+        <translation>&quot;%1&quot; is not a number: read as %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; nu este un numar: s-a citit %2, fara %3</source>
+        <translation>&quot;%1&quot; is not a number: read as %2, without %3</translation>
     </message>
 </context>
 <context>
@@ -1313,10 +1378,6 @@ efficiency %5 %</translation>
         <translation>Exported to %1</translation>
     </message>
     <message>
-        <source>Randul nu are o impedanta la acordor</source>
-        <translation>The row has no impedance at the tuner</translation>
-    </message>
-    <message>
         <source>Aplicat in fereastra principala: %1</source>
         <translation>Applied in the main window: %1</translation>
     </message>
@@ -1503,6 +1564,10 @@ The mouse over the chart shows R, X and, inside the region, the setting and the 
     <message>
         <source>; coloane necunoscute, necitite: %1</source>
         <translation>; unknown columns, not read: %1</translation>
+    </message>
+    <message>
+        <source>%1 %2 %3 &gt; %4 %3</source>
+        <translation>%1 %2 %3 &gt; %4 %3</translation>
     </message>
 </context>
 </TS>

@@ -26,6 +26,7 @@
 #include <exception>
 
 #include "app/bands/workbench_window.h"
+#include "app/support/translations.h"
 #include "app/window/design_layout.h"
 #include "app/window/form_entry_source.h"
 #include "app/window/schematic.h"
@@ -60,6 +61,8 @@ bool movesCheckMark(const QKeyEvent& key) {
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()) {
     ui_->setupUi(this);
+    // F1's topic in the guide.
+    setProperty("guideTopic", QStringLiteral("The entries"));
     controls_ = std::make_unique<QtControls>(*this);
     // The entries' texts as the window opens: the table of entries holds them.
     entries_ = std::make_unique<FormEntrySource>(*this, *controls_);
@@ -79,9 +82,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
     resize(kClientArea);
     move(1, 1);
 
-    // The box keeps the window's own title, whatever file the title names.
-    reportError_ = [this, title = windowTitle()](const QString& text) {
-        QMessageBox::critical(this, title, text);
+    // The box is titled with the program's name, whatever file the window's
+    // title names.
+    reportError_ = [this](const QString& text) {
+        QMessageBox::critical(this, programName(), text);
     };
     connect(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
 
@@ -122,6 +126,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
     // The band's power before the run that follows an opened file.
     connect(session_.get(), &DesignSession::opened, this, &TForm1::showBandPower);
     connect(session_.get(), &DesignSession::powerChanged, this, &TForm1::showBandPower);
+    // The band names the row of the band analysis its run shows, if any.
+    connect(session_.get(), &DesignSession::shownRowChanged, this, [this] {
+        const std::optional<DesignSession::ShownRow>& row = session_->shownRow();
+        calculator_->setBandCaption(row ? row->caption.toStdString() : std::string());
+    });
 }
 
 // The matching band states its figures at the design's power (100 W unless
@@ -296,7 +305,11 @@ bool TForm1::runHandler(Work&& work) {
 }
 
 void TForm1::Button1Click() {
+    // Every entry whose text the run reads as something other than the
+    // number it is not is marked afterwards: never a silent reading.
+    const EntryTexts typed = entries_->entryTexts();
     runHandler([this] { calculator_->Button1Click(); });
+    entries_->markReadings(typed);
 }
 
 // Paints only, and only the region asked for: what a handler changed, or

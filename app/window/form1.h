@@ -60,6 +60,10 @@ class TForm1 : public QWidget {
     DesignSession& session() { return *session_; }
     // Opening and saving design files, the recent designs.
     DesignFiles& designFiles() { return *designFiles_; }
+    // The entries as the design and the band analysis reach them.
+    FormEntrySource& entrySource() { return *entries_; }
+    // The run behind START CALCULE: its match and the band it drew.
+    const Calculator& calculator() const { return *calculator_; }
 
   public slots:
     void Button1Click();

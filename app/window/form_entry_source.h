@@ -24,9 +24,21 @@ class FormEntrySource : public EntrySource {
     void writeEntries(const std::vector<EntryChange>& changes) override;
     void run() override;
 
+    // After a run over the texts `typed`: every entry whose text the run
+    // read as something other than the one number it is not (entryReading)
+    // is marked, with a tip saying what was read and what was ignored, until
+    // its text changes again. An entry read as one number keeps its look.
+    void markReadings(const EntryTexts& typed);
+    // The tip of a marked entry (1 .. 22); empty where it is not marked.
+    QString readingTip(int edit) const;
+
   private:
+    void unmark(int edit);
+
     TForm1& form_;
     std::array<QLineEdit*, kEntryCount + 1> edits_{};  // [1] .. [22]
+    std::array<bool, kEntryCount + 1> marked_{};
+    std::array<QString, kEntryCount + 1> ownTips_{};
 };
 
 }  // namespace tuner

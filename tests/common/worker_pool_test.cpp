@@ -10,7 +10,9 @@
 #include <future>
 #include <latch>
 #include <memory>
+#include <mutex>
 #include <stop_token>
+#include <thread>
 #include <vector>
 
 #include "common/parallel.h"
@@ -143,6 +145,119 @@ TEST(WorkerPool, EndingStopsTheTaskUnderWayAndDropsTheQueued) {
     }
     EXPECT_TRUE(stopped);
     EXPECT_FALSE(queuedRan);
+}
+
+// A long background job (as the design search) splits its work over every
+// worker it may have and runs until it is stopped; an interactive task
+// submitted meanwhile still runs and ends while that job is provably under
+// way (it ends only once the test stops it). On one worker the job yields
+// between its chunks; on two it holds one worker at most.
+TEST(WorkerPool, InteractiveWorkRunsWhileALongBackgroundJobHoldsThePool) {
+    for (const int workers : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << workers << " workers");
+        WorkerPool pool(workers);
+        std::stop_source stopJob;
+        std::atomic<bool> jobEnded{false};
+        std::atomic<int> chunks{0};
+        std::latch started(1);
+        std::promise<void> ended;
+        pool.submit(
+            [&](std::stop_token) {
+                const Progress none;
+                ProgressReport progress(none);
+                parallelChunks(pool, 1'000'000'000, 1, workers, stopJob.get_token(), progress,
+                               [&](int, int, int) {
+                                   if (++chunks == 1) started.count_down();
+                                   std::this_thread::sleep_for(std::chrono::microseconds(200));
+                               });
+                jobEnded = true;
+                ended.set_value();
+            },
+            TaskPriority::Background);
+        started.wait();
+        // Submitted from outside the pool: interactive.
+        std::promise<bool> ranDuringJob;
+        pool.submit([&](std::stop_token) { ranDuringJob.set_value(!jobEnded.load()); });
+        std::future<bool> ran = ranDuringJob.get_future();
+        // Were it queued behind the job, it would wait for ever.
+        ASSERT_EQ(ran.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        EXPECT_TRUE(ran.get());
+        stopJob.request_stop();
+        ended.get_future().wait();
+        EXPECT_TRUE(jobEnded);
+    }
+}
+
+// Background tasks that never yield hold all but one worker: the last is
+// the interactive work's. On one worker, interactive tasks waiting are taken
+// before background ones queued earlier.
+TEST(WorkerPool, BackgroundTasksLeaveAWorkerAndQueueBehindInteractiveOnes) {
+    {
+        WorkerPool pool(2);
+        ASSERT_EQ(pool.backgroundLimit(), 1);
+        std::latch release(1);
+        std::atomic<int> backgroundStarted{0};
+        for (int k = 0; k < 2; ++k)
+            pool.submit(
+                [&](std::stop_token) {
+                    ++backgroundStarted;
+                    release.wait();
+                },
+                TaskPriority::Background);
+        std::promise<int> interactive;
+        pool.submit([&](std::stop_token) { interactive.set_value(backgroundStarted.load()); });
+        std::future<int> seen = interactive.get_future();
+        ASSERT_EQ(seen.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        EXPECT_LE(seen.get(), 1);  // the second background task still waits
+        release.count_down();
+    }
+    {
+        WorkerPool pool(1);
+        std::latch release(1);
+        std::mutex m;
+        std::vector<char> order;
+        pool.submit([&](std::stop_token) { release.wait(); });
+        pool.submit(
+            [&](std::stop_token) {
+                const std::lock_guard lock(m);
+                order.push_back('b');
+            },
+            TaskPriority::Background);
+        pool.submit([&](std::stop_token) {
+            const std::lock_guard lock(m);
+            order.push_back('i');
+        });
+        release.count_down();
+        std::promise<void> drained;
+        pool.submit([&](std::stop_token) { drained.set_value(); }, TaskPriority::Background);
+        ASSERT_EQ(drained.get_future().wait_for(std::chrono::seconds(60)),
+                  std::future_status::ready);
+        const std::lock_guard lock(m);
+        EXPECT_EQ(order, (std::vector<char>{'i', 'b'}));
+    }
+}
+
+// A task a background task submits is background work too: queued before
+// an interactive task, it still waits while the background task holds the
+// one worker background work may have, and the interactive task goes first.
+TEST(WorkerPool, ATaskSubmittedByABackgroundTaskIsBackgroundWork) {
+    WorkerPool pool(2);
+    std::latch submitted(1), release(1);
+    std::atomic<bool> helperRan{false};
+    pool.submit(
+        [&](std::stop_token) {
+            pool.submit([&](std::stop_token) { helperRan = true; });
+            submitted.count_down();
+            release.wait();
+        },
+        TaskPriority::Background);
+    submitted.wait();
+    std::promise<bool> probe;
+    pool.submit([&](std::stop_token) { probe.set_value(helperRan.load()); });
+    std::future<bool> seen = probe.get_future();
+    ASSERT_EQ(seen.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_FALSE(seen.get());
+    release.count_down();
 }
 
 TEST(WorkerPool, TheSharedPoolHasAWorkerPerProcessor) {

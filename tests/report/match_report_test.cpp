@@ -130,3 +130,36 @@ TEST(BandPower, TheVoltagesFollowThePowerTheBandStates) {
 
 }  // namespace
 }  // namespace tuner::test
+
+namespace tuner::test {
+namespace {
+
+// The caption of what the band shows follows the verdict on its first line;
+// where the line outgrows the band it is cut with "...", the verdict kept.
+TEST(BandCaption, FollowsTheVerdictAndIsCutInsideTheBand) {
+    const TStress stress = stressOf(97.0, 312);
+    TMatch matched = settingAt(258.83e-12, 217.93e-12, 1.0);
+    matched.matched = true;
+    RecordingCanvas canvas;
+    drawMatchReport(canvas, matched, &stress, 100.0, "[randul 5: spire 2 3 7 4 0]");
+    ASSERT_EQ(canvas.texts().size(), 4u);
+    EXPECT_EQ(canvas.texts()[0].text, "Adaptare:  [randul 5: spire 2 3 7 4 0]");
+
+    TMatch unmatched = settingAt(258.83e-12, 217.93e-12, 5.66);
+    unmatched.matched = false;
+    RecordingCanvas longer;
+    const std::string caption = "[randul 12: spire 20 20 20 12 0.5, " + std::string(60, 'x') + "]";
+    drawMatchReport(longer, unmatched, &stress, 100.0, caption);
+    ASSERT_EQ(longer.texts().size(), 4u);
+    const std::string first = longer.texts()[0].text;
+    EXPECT_EQ(first.rfind("Fara adaptare in domenii; cel mai bun:  [randul 12", 0), 0u) << first;
+    EXPECT_EQ(first.substr(first.size() - 3), "...");
+    EXPECT_LE(640 + longer.textWidth(first), 1010);
+    // Without a caption, the line is the verdict alone.
+    RecordingCanvas none;
+    drawMatchReport(none, unmatched, &stress, 100.0);
+    EXPECT_EQ(none.texts()[0].text, "Fara adaptare in domenii; cel mai bun:");
+}
+
+}  // namespace
+}  // namespace tuner::test

@@ -438,7 +438,7 @@ TEST_F(DesignWindow, F1ShowsTheGuide) {
     EXPECT_TRUE(errors.isEmpty());
     QTextBrowser* guide = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* b = qobject_cast<QTextBrowser*>(w); b && b->isVisible()) guide = b;
+        if (auto* b = w->findChild<QTextBrowser*>(); b && w->isVisible()) guide = b;
     ASSERT_NE(guide, nullptr);
     EXPECT_TRUE(guide->toPlainText().startsWith(QStringLiteral("User guide")));
     EXPECT_TRUE(guide->toPlainText().contains(QStringLiteral("Glossary of the window texts")));

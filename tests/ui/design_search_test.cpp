@@ -8,13 +8,16 @@
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QUndoStack>
+#include <array>
 #include <memory>
+#include <string>
 
 #include "app/bands/design_search_pane.h"
 #include "app/bands/load_table_model.h"
@@ -133,10 +136,12 @@ TEST_F(DesignSearch, StopANewerStartAndClosingTheWindowCancelTheSearch) {
     QTest::qWait(50);
     pane().stop();
     EXPECT_FALSE(pane().running());
-    EXPECT_TRUE(pane().designs().empty());
+    // What it found so far stays, marked as a stopped search's.
+    EXPECT_EQ(pane().stopped(), !pane().designs().empty());
+    const std::size_t kept = pane().designs().size();
     EXPECT_TRUE(pane().messageText().contains(QStringLiteral("oprita")));
     QTest::qWait(300);  // whatever the old search still hands over is dropped
-    EXPECT_TRUE(pane().designs().empty());
+    EXPECT_EQ(pane().designs().size(), kept);
     EXPECT_FALSE(pane().finished());
 
     // A newer Start cancels the older one: the result is the newer space's.
@@ -152,6 +157,100 @@ TEST_F(DesignSearch, StopANewerStartAndClosingTheWindowCancelTheSearch) {
     pane().start();
     window.reset();
     QTest::qWait(100);
+}
+
+// Stop keeps the best designs found so far: in the table, marked as a
+// stopped search's, on the chart, and "Aplica" takes them.
+TEST_F(DesignSearch, StopKeepsTheDesignsFoundSoFarMarked) {
+    pane().showSpace(defaultSearchSpace(entriesDesign()));
+    pane().start();
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return pane().frontsSeen() > 0 || !pane().running(); }, 60000));
+    if (!pane().running()) GTEST_SKIP() << "the search ended before a front arrived";
+    pane().stop();
+    ASSERT_FALSE(pane().designs().empty());
+    EXPECT_TRUE(pane().stopped());
+    EXPECT_FALSE(pane().finished());
+    EXPECT_EQ(pane().designTable()->rowCount(), static_cast<int>(pane().designs().size()));
+    EXPECT_EQ(pane().chart()->points().size(), pane().designs().size());
+    EXPECT_TRUE(pane().designTable()->item(0, 0)->text().contains(QStringLiteral("oprit")));
+    EXPECT_TRUE(pane().messageText().contains(QStringLiteral("oprita")));
+    EXPECT_TRUE(pane().messageText().contains(QString::number(pane().designs().size())));
+    EXPECT_EQ(pane().selectedDesign(), 0);
+    EXPECT_TRUE(pane().applyButton()->isEnabled());
+    // A new Start clears the mark.
+    pane().showSpace(smallSpace());
+    searchToTheEnd();
+    EXPECT_FALSE(pane().stopped());
+    EXPECT_FALSE(pane().designTable()->item(0, 0)->text().contains(QStringLiteral("oprit")));
+}
+
+// The search is background work: while a search of minutes runs, an edit of
+// the design has every row of the table analysed again, without waiting for
+// it (with the search on every worker, the table would wait minutes).
+TEST_F(DesignSearch, TheTableIsNotStuckBehindASearch) {
+    DesignDocument d = smallDocument();
+    std::vector<LoadSpec> rows;
+    for (int k = 0; k < 4; ++k)
+        for (LoadSpec l : d.loads) {
+            l.name.push_back(' ');
+            l.name.push_back(static_cast<char>('0' + k));
+            l.frequencyMhz += 0.1 * k;
+            rows.push_back(l);
+        }
+    d.loads = rows;
+    SearchSpace space = defaultSearchSpace(entriesDesign());
+    for (std::size_t c = 0; c < 3; ++c) space.coils[c].step = 0.5;
+    d.search = space;
+    session.replaceDocument(d);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->upToDate(); }, 10000));
+    pane().showSpace(space);
+    pane().start();
+    ASSERT_TRUE(pane().running()) << pane().messageText().toStdString();
+    // The search is under way: it reported progress.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return pane().progress()->value() > 0 || !pane().running(); }, 60000));
+    ASSERT_TRUE(pane().running());
+    // Row 4 as the table shows it now, and whether it is analysed anew.
+    const auto figuresOf = [this] {
+        const std::optional<RowAnalysis>& a = window->model().row(4).analysis;
+        return a && a->match ? std::array<double, 3>{a->match->c1, a->match->c2, a->match->swr}
+                             : std::array<double, 3>{};
+    };
+    const std::array<double, 3> before = figuresOf();
+    entries.change(3, "9");  // L3 gains two turns: every row is analysed again
+    const auto analysedAgain = [&] { return window->upToDate() && figuresOf() != before; };
+    // (QTest's own checks would end the test without a failure.)
+    ASSERT_TRUE(QTest::qWaitFor(analysedAgain, 30000));
+    EXPECT_TRUE(pane().running());  // the table did not wait for its end
+    pane().stop();
+}
+
+// Ratings bound the search: the current design over them is marked on the
+// chart with the part and its figure, and the tab says what ratings do.
+TEST_F(DesignSearch, TheCurrentDesignOverItsRatingsIsMarkedAsSuch) {
+    ASSERT_TRUE(pane().chart()->current().has_value());
+    EXPECT_TRUE(pane().chart()->current()->overRatings.isEmpty());
+    // C1's rating far below what any matched row puts on it.
+    Ratings low;
+    low.c1PeakV = 1.0;
+    session.setRatings(low);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->upToDate(); }, 10000));
+    ASSERT_TRUE(pane().chart()->current().has_value());
+    const QString over = pane().chart()->current()->overRatings;
+    EXPECT_TRUE(over.startsWith(QStringLiteral("C1 "))) << over.toStdString();
+    EXPECT_TRUE(over.contains(QStringLiteral("> 1 V"))) << over.toStdString();
+    // The highest C1 voltage over the matched rows, as the table shows it.
+    double highest = 0.0;
+    for (int r = 0; r < window->model().rowCount(); ++r) {
+        const auto f = window->model().figures(r);
+        if (f && f->matched) highest = std::max(highest, f->peakVolts[0]);
+    }
+    EXPECT_TRUE(over.contains(QString::number(highest, 'f', 0))) << over.toStdString();
+    EXPECT_FALSE(over.contains(QStringLiteral("C2")));
+    auto* note = pane().findChild<QLabel*>(QStringLiteral("searchRatingsNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->text().contains(QStringLiteral("limite ale cautarii")));
 }
 
 TEST_F(DesignSearch, ABadSpaceShowsItsMessageAndStartsNothing) {

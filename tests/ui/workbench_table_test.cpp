@@ -892,7 +892,7 @@ TEST_F(ScreenFit, TheGuideLiesOnTheFreeArea) {
     QTest::keyClick(form.get(), Qt::Key_F1);
     QWidget* guide = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QTextBrowser*>(w) != nullptr && w->isVisible()) guide = w;
+        if (w->findChild<QTextBrowser*>() != nullptr && w->isVisible()) guide = w;
     ASSERT_NE(guide, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(guide));
     expectOnTheFreeArea(*guide);
