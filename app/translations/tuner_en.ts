@@ -1059,6 +1059,10 @@
         <source>linia pierde mai mult de %1 dB la frecventa sarcinii.</source>
         <translation>the line loses more than %1 dB at the load&apos;s frequency.</translation>
     </message>
+    <message>
+        <source>un nume are cel mult %1 caractere</source>
+        <translation>a name holds at most %1 characters</translation>
+    </message>
 </context>
 <context>
     <name>tuner::SmithChart</name>
@@ -1568,6 +1572,10 @@ The mouse over the chart shows R, X and, inside the region, the setting and the 
     <message>
         <source>%1 %2 %3 &gt; %4 %3</source>
         <translation>%1 %2 %3 &gt; %4 %3</translation>
+    </message>
+    <message>
+        <source>un nume are cel mult %1 caractere:</source>
+        <translation>a name holds at most %1 characters:</translation>
     </message>
 </context>
 </TS>
