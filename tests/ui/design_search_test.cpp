@@ -25,6 +25,7 @@
 #include "model/entries.h"
 #include "search/search.h"
 #include "tests/ui/fake_entries.h"
+#include "tests/ui/window_support.h"
 
 namespace tuner::test {
 namespace {
@@ -69,13 +70,13 @@ class DesignSearch : public ::testing::Test {
         session.replaceDocument(d);
         window->show();
         window->showDesignSearch();
-        QTRY_VERIFY_WITH_TIMEOUT(window->upToDate(), 10000);
+        WAIT_UNTIL(window->upToDate(), 10000);
     }
     DesignSearchPane& pane() { return window->designSearch(); }
     void searchToTheEnd() {
         pane().start();
         EXPECT_TRUE(pane().running());  // Start returns at once
-        QTRY_VERIFY_WITH_TIMEOUT(!pane().running(), 30000);
+        WAIT_UNTIL(!pane().running(), 30000);
     }
 
     FakeEntries entries;

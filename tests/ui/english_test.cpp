@@ -167,8 +167,8 @@ TEST_F(English, TheCopyMenuTheBandAnalysisAndItsChartsHaveNoRomanianWord) {
     w->setMessageReporter(
         [&](const QString& title, const QString& text) { texts << title << text; });
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    QTRY_VERIFY_WITH_TIMEOUT(w->upToDate(), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(w->linkTurnsUpToDate(), 20000);
+    WAIT_UNTIL(w->upToDate(), 10000);
+    WAIT_UNTIL(w->linkTurnsUpToDate(), 20000);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Band analysis"));
     w->table().selectRow(4);
     SwrChart& swr = w->chart();
@@ -181,9 +181,9 @@ TEST_F(English, TheCopyMenuTheBandAnalysisAndItsChartsHaveNoRomanianWord) {
     // inside and outside the region.
     w->showCoverage();
     CoveragePane& pane = w->coverage();
-    QTRY_VERIFY_WITH_TIMEOUT(pane.busy(), 5000);
+    WAIT_UNTIL(pane.busy(), 5000);
     texts << textsOf(pane);
-    QTRY_VERIFY_WITH_TIMEOUT(!pane.busy() && pane.map() != nullptr, 20000);
+    WAIT_UNTIL(!pane.busy() && pane.map() != nullptr, 20000);
     SmithChart& smith = *pane.chart();
     const CoveragePoint* inside = nullptr;
     const CoveragePoint* outside = nullptr;
@@ -200,7 +200,7 @@ TEST_F(English, TheCopyMenuTheBandAnalysisAndItsChartsHaveNoRomanianWord) {
     frequency->setValue(21.0);
     ASSERT_TRUE(pane.busy());
     texts << textsOf(pane);
-    QTRY_VERIFY_WITH_TIMEOUT(!pane.busy(), 20000);
+    WAIT_UNTIL(!pane.busy(), 20000);
 
     // The design search: its space, a search done with a design chosen and
     // its rows, and every refusal it can show.
@@ -217,7 +217,7 @@ TEST_F(English, TheCopyMenuTheBandAnalysisAndItsChartsHaveNoRomanianWord) {
     search.showSpace(space);
     texts << textsOf(*w);
     search.start();
-    QTRY_VERIFY_WITH_TIMEOUT(!search.running(), 20000);
+    WAIT_UNTIL(!search.running(), 20000);
     ASSERT_FALSE(search.designs().empty()) << search.messageText().toStdString();
     search.selectDesign(0);
     texts << textsOf(*w) << search.messageText();
@@ -246,7 +246,7 @@ TEST_F(English, EveryStateOfTheChartsAndPanesHasNoRomanianWord) {
         for (const double f : {0.0, 1e305}) {
             ready.clear();
             pane.setFrequency(f);
-            QTRY_VERIFY_WITH_TIMEOUT(ready.count() > 0, 20000);
+            WAIT_UNTIL(ready.count() > 0, 20000);
             EXPECT_EQ(pane.map(), nullptr);
             texts << textsOf(pane);
         }

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <functional>
 #include <memory>
 
@@ -17,6 +18,14 @@
 class QAbstractButton;
 class QLineEdit;
 class QLabel;
+
+// Lets the event loop run until `condition` holds, for at most `ms`
+// milliseconds; a test failure (and a return from the function) when it never
+// does. QTest's own QTRY_ macros report to QTest, which GoogleTest never hears
+// of: a wait that timed out would end the test as passed.
+#define WAIT_UNTIL(condition, ms)                                                              \
+    ASSERT_TRUE(QTest::qWaitFor([&]() -> bool { return static_cast<bool>(condition); }, (ms))) \
+        << "waited " << (ms) << " ms in vain for: " #condition
 
 namespace tuner::test {
 

@@ -66,7 +66,7 @@ class Table : public ::testing::Test {
     }
     void TearDown() override { window.reset(); }
 
-    void settle() { QTRY_VERIFY_WITH_TIMEOUT(window->upToDate(), 20000); }
+    void settle() { WAIT_UNTIL(window->upToDate(), 20000); }
     LoadTableModel& model() { return window->model(); }
     QTableView& table() { return window->table(); }
 
@@ -351,9 +351,9 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         UndoCase{"AplicaN4",
                  [](Table& on) {
-                     QTRY_VERIFY_WITH_TIMEOUT(on.window->linkTurnsUpToDate() &&
-                                                  on.window->linkBar().suggestion().bestN4 > 0,
-                                              20000);
+                     WAIT_UNTIL(on.window->linkTurnsUpToDate() &&
+                                    on.window->linkBar().suggestion().bestN4 > 0,
+                                20000);
                      QTest::mouseClick(on.window->linkBar().findChild<QPushButton*>(),
                                        Qt::LeftButton);
                  }}),
@@ -580,8 +580,8 @@ TEST_P(RefusedValue, StaysInItsEditorWithTheReasonBesideIt) {
     key(Qt::Key_Escape);
     QCoreApplication::processEvents();
     EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        table().viewport()->findChild<QLabel*>(QStringLiteral("cellRefusal")) == nullptr, 2000);
+    WAIT_UNTIL(table().viewport()->findChild<QLabel*>(QStringLiteral("cellRefusal")) == nullptr,
+               2000);
     EXPECT_EQ(window->loads(), before);
 
     // Refused again, then mended in the open editor: taken, and it closes.

@@ -56,15 +56,13 @@ class Workbench : public WindowTest {
         settle(w);
         return w;
     }
-    static void settle(WorkbenchWindow* w) { QTRY_VERIFY_WITH_TIMEOUT(w->upToDate(), 10000); }
-    static void settleLink(WorkbenchWindow* w) {
-        QTRY_VERIFY_WITH_TIMEOUT(w->linkTurnsUpToDate(), 20000);
-    }
+    static void settle(WorkbenchWindow* w) { WAIT_UNTIL(w->upToDate(), 10000); }
+    static void settleLink(WorkbenchWindow* w) { WAIT_UNTIL(w->linkTurnsUpToDate(), 20000); }
     // The map of the present design at `frequencyMhz`, once computed.
     static void settleMap(WorkbenchWindow* w, double frequencyMhz) {
-        QTRY_VERIFY_WITH_TIMEOUT(!w->coverage().busy() && w->coverage().map() != nullptr &&
-                                     w->coverage().map()->frequencyMhz == frequencyMhz,
-                                 20000);
+        WAIT_UNTIL(!w->coverage().busy() && w->coverage().map() != nullptr &&
+                       w->coverage().map()->frequencyMhz == frequencyMhz,
+                   20000);
     }
     static QString cell(WorkbenchWindow* w, int row, int column) {
         return w->model().index(row, column).data().toString();
@@ -81,9 +79,9 @@ class Workbench : public WindowTest {
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
         // The view takes the text on its next pass of the event loop.
-        QTRY_VERIFY_WITH_TIMEOUT(!view.viewport()->findChild<QLineEdit*>() ||
-                                     !view.viewport()->findChild<QLineEdit*>()->isVisible(),
-                                 2000);
+        WAIT_UNTIL(!view.viewport()->findChild<QLineEdit*>() ||
+                       !view.viewport()->findChild<QLineEdit*>()->isVisible(),
+                   2000);
     }
 
     QStringList messages;
@@ -147,9 +145,9 @@ TEST_F(Workbench, EditingARowsResistanceChangesItsFigures) {
     EXPECT_EQ(w->model().row(row).load.frequencyMhz, l.frequencyMhz);
     EXPECT_TRUE(w->statusText().contains(QStringLiteral("abc")));
     QTest::keyClick(editor, Qt::Key_Escape);
-    QTRY_VERIFY_WITH_TIMEOUT(!view.viewport()->findChild<QLineEdit*>() ||
-                                 !view.viewport()->findChild<QLineEdit*>()->isVisible(),
-                             2000);
+    WAIT_UNTIL(!view.viewport()->findChild<QLineEdit*>() ||
+                   !view.viewport()->findChild<QLineEdit*>()->isVisible(),
+               2000);
     EXPECT_EQ(w->model().row(row).load.frequencyMhz, l.frequencyMhz);
 }
 
@@ -426,7 +424,7 @@ TEST_F(Workbench, TheCoverageTabMapsTheDesignAtTheSelectedRowsFrequency) {
     // still at the typed frequency.
     const int before = w->coverage().map()->matchedCount;
     setEntry(4, QStringLiteral("2"));  // two turns on the link
-    QTRY_VERIFY_WITH_TIMEOUT(w->coverage().design() != defaultDesign(), 5000);
+    WAIT_UNTIL(w->coverage().design() != defaultDesign(), 5000);
     settleMap(w, 21.0);
     EXPECT_EQ(w->coverage().design().coils[3].turns, 2.0);
     EXPECT_NE(w->coverage().map()->matchedCount, before);
@@ -507,14 +505,14 @@ TEST(WorkbenchOnItsOwn, FollowsTheEntriesAndSaysWhenTheyCannotBeRead) {
     WorkbenchWindow w(session);
     w.setMessageReporter([](const QString&, const QString&) {});
     w.show();  // the link suggestion and the map are sought while it shows
-    QTRY_VERIFY_WITH_TIMEOUT(w.upToDate(), 10000);
+    WAIT_UNTIL(w.upToDate(), 10000);
     const double c1 = w.model().row(4).analysis->match->c1;
     entries.change(3, "9");  // L3 gains two turns: every row is analysed again
     EXPECT_FALSE(w.upToDate());
-    QTRY_VERIFY_WITH_TIMEOUT(w.upToDate(), 10000);
+    WAIT_UNTIL(w.upToDate(), 10000);
     EXPECT_NE(w.model().row(4).analysis->match->c1, c1);
     entries.change(7, "1e400");
-    QTRY_VERIFY_WITH_TIMEOUT(w.statusText().contains(QStringLiteral("nu se pot citi")), 5000);
+    WAIT_UNTIL(w.statusText().contains(QStringLiteral("nu se pot citi")), 5000);
     // Neither the link suggestion nor the map is offered for entries that
     // cannot be read.
     EXPECT_FALSE(w.linkBar().isEnabled());
@@ -524,7 +522,7 @@ TEST(WorkbenchOnItsOwn, FollowsTheEntriesAndSaysWhenTheyCannotBeRead) {
     ASSERT_EQ(entries.applied.size(), 1u);
     EXPECT_EQ(entries.applied[0], loadEntryChanges(3.65, 200.0, 0.0));
     entries.change(7, "14.25");
-    QTRY_VERIFY_WITH_TIMEOUT(w.linkTurnsUpToDate() && w.linkBar().isEnabled(), 20000);
+    WAIT_UNTIL(w.linkTurnsUpToDate() && w.linkBar().isEnabled(), 20000);
     ASSERT_GT(w.linkBar().suggestion().bestN4, 0);
     const int n4 = w.linkBar().suggestion().bestN4;
     QTest::mouseClick(w.linkBar().findChild<QPushButton*>(), Qt::LeftButton);
@@ -538,12 +536,12 @@ TEST(WorkbenchOnItsOwn, SeeksTheLinkOnlyWhileItShows) {
     FakeEntries entries;
     DesignSession session{entries};
     WorkbenchWindow w(session);
-    QTRY_VERIFY_WITH_TIMEOUT(w.upToDate(), 10000);
+    WAIT_UNTIL(w.upToDate(), 10000);
     QTest::qWait(50);
     EXPECT_FALSE(w.linkBar().busy());
     EXPECT_EQ(w.linkBar().suggestion().bestN4, 0);
     w.show();
-    QTRY_VERIFY_WITH_TIMEOUT(w.linkTurnsUpToDate() && w.linkBar().suggestion().bestN4 > 0, 20000);
+    WAIT_UNTIL(w.linkTurnsUpToDate() && w.linkBar().suggestion().bestN4 > 0, 20000);
     EXPECT_FALSE(w.model().row(4).linkTurns.empty());
 }
 
@@ -560,12 +558,12 @@ TEST(WorkbenchTranslation, EnglishWhenTheSystemIsEnglish) {
         EXPECT_EQ(w.model().headerData(LoadTableModel::Efficiency, Qt::Horizontal, Qt::DisplayRole),
                   QStringLiteral("Efficiency (%)"));
         EXPECT_EQ(w.tabs().tabText(1), QStringLiteral("Coverage map"));
-        QTRY_VERIFY_WITH_TIMEOUT(w.upToDate(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(w.linkTurnsUpToDate(), 20000);
+        WAIT_UNTIL(w.upToDate(), 10000);
+        WAIT_UNTIL(w.linkTurnsUpToDate(), 20000);
         EXPECT_TRUE(w.linkBar().text().startsWith(QStringLiteral("Link: n4 = ")))
             << w.linkBar().text().toStdString();
         w.showCoverage();
-        QTRY_VERIFY_WITH_TIMEOUT(!w.coverage().busy() && w.coverage().map(), 20000);
+        WAIT_UNTIL(!w.coverage().busy() && w.coverage().map(), 20000);
         EXPECT_TRUE(w.coverage().findChild<QLabel*>()->text().startsWith(
             QStringLiteral("Matchable loads at 1.9 MHz")))
             << w.coverage().findChild<QLabel*>()->text().toStdString();
