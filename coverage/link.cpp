@@ -52,7 +52,7 @@ LinkSuggestion suggestLinkTurns(const TunerDesign& design, const std::vector<Lin
                 out.analysed = true;
                 state.antennaR = load.r;
                 state.antennaX = load.x;
-                const TMatch m = lowestSwrSetting(state);
+                const TMatch m = settingShown(state);
                 if (!reachesTarget(m, options.swrTarget)) continue;
                 LinkTurnsMatch found{n4, m.c1, m.c2, m.swr,
                                      std::numeric_limits<double>::quiet_NaN()};

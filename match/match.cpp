@@ -355,10 +355,12 @@ TMatch findMatch(const TCircuitState& state) {
     m.swr = swrOf(best.reflection);
     m.matched = m.swr < kMatchSwr;
     m.solved = best.solved;
-    // The match decision has the last word: its setting wherever it is no
-    // worse, so that every verdict of the program names the same setting.
-    const TMatch exact = lowestSwrSetting(state);
-    if (exact.solved && (!m.solved || exact.reflection <= m.reflection)) m = exact;
+    // The match decision has the last word: the setting it shows wherever it
+    // is an exact match or no worse, so that every verdict of the program
+    // names the same setting (among several exact matches the least lossy).
+    const TMatch shown = settingShown(state);
+    if (shown.solved && (!m.solved || shown.exactMatches > 0 || shown.reflection <= m.reflection))
+        m = shown;
     return m;
 }
 

@@ -276,7 +276,7 @@ Outcome decide(Worker& w, const Setup& s, const CoilModel& model, int choice, in
     if (setOperatingPoint(
             state, s.opsFor[static_cast<std::size_t>(choice)][static_cast<std::size_t>(row)]))
         return o;
-    const TMatch m = lowestSwrSetting(state);
+    const TMatch m = settingShown(state);
     ++w.decisions;
     if (!m.solved) return o;
     o.swr = m.swr;
