@@ -311,7 +311,12 @@ struct Shared {
 
 class Search {
   public:
-    Search(const Setup& setup, Shared& shared) : s_(setup), shared_(shared) {}
+    // `stop` is looked at before every match decision, so a stop ends the
+    // work within one decision per thread; `progress` hears of every row
+    // decided, so a large main winding reports as it goes.
+    Search(const Setup& setup, Shared& shared, const std::stop_token& stop,
+           ProgressReport& progress, int items)
+        : s_(setup), shared_(shared), stop_(stop), progress_(progress), items_(items) {}
 
     void prepareWorker(Worker& w) const {
         const std::size_t rows = static_cast<std::size_t>(s_.rows);
@@ -351,6 +356,7 @@ class Search {
         const int choice = item / s_.mains;
         const int main = item % s_.mains;
         for (int tap = 0; tap < s_.taps; ++tap) {
+            if (stop_.stop_requested()) return;
             CoilModel& m = w.models[static_cast<std::size_t>(tap)];
             const TunerDesign d = s_.designWith(s_.inCircuit(main, tap), choice);
             m.ok = !prepareState(w.network, d, s_.firstFrequency).has_value();
@@ -377,6 +383,7 @@ class Search {
             return ha != hb ? ha > hb : a < b;
         });
         const std::uint64_t first = orderOf(choice, main, 0, 0);
+        int rowsDecided = 0;
         for (int r : w.rowOrder) {
             const int a = s_.antennaOfRow[static_cast<std::size_t>(r)];
             if (w.dead[static_cast<std::size_t>(a)]) continue;
@@ -385,6 +392,7 @@ class Search {
             Outcome* row =
                 &w.outcomes[static_cast<std::size_t>(r) * static_cast<std::size_t>(s_.taps)];
             for (int tap = 0; tap < s_.taps; ++tap) {
+                if (stop_.stop_requested()) return;
                 const Outcome o = decide(w, s_, w.models[static_cast<std::size_t>(tap)], choice, r);
                 row[tap] = o;
                 if (!o.ok) continue;
@@ -393,6 +401,9 @@ class Search {
                 vDown = std::min(vDown, o.maxPeakV);
             }
             w.rowDecided[static_cast<std::size_t>(r)] = 1;
+            ++rowsDecided;
+            progress_.report((finished_.load() + static_cast<double>(rowsDecided) / s_.rows) /
+                             items_);
             w.effUp[static_cast<std::size_t>(r)] = effUp;
             w.vDown[static_cast<std::size_t>(r)] = vDown;
             if (!any) {
@@ -410,9 +421,15 @@ class Search {
         }
 
         w.candidates.clear();
-        for (int winding = 0; winding < s_.taps; ++winding) addCandidates(w, choice, main, winding);
+        for (int winding = 0; winding < s_.taps; ++winding) {
+            if (stop_.stop_requested()) return;
+            addCandidates(w, choice, main, winding);
+        }
         offer(w, choice, main);
     }
+
+    // A main winding is done (however it ended).
+    void finished() { ++finished_; }
 
   private:
     // Whether a design of the front beats every design of this main winding
@@ -737,6 +754,10 @@ class Search {
 
     const Setup& s_;
     Shared& shared_;
+    const std::stop_token& stop_;
+    ProgressReport& progress_;
+    int items_ = 1;
+    std::atomic<int> finished_{0};
 };
 
 // ---------------------------------------------------------------- records
@@ -1280,18 +1301,20 @@ SearchResult searchDesigns(const DesignDocument& doc, const SearchSpace& space,
     ProgressReport progress(options.progress);
     progress.phase(0.0, kEnumerationShare);
     Shared shared;
-    Search search(s, shared);
+    const int items = anyUsable ? s.choices * s.mains : 0;
+    Search search(s, shared, stop, progress, std::max(items, 1));
     std::vector<Worker> workers(static_cast<std::size_t>(threads));
     for (Worker& w : workers) search.prepareWorker(w);
-    const int items = anyUsable ? s.choices * s.mains : 0;
     const std::uint64_t stride = spreadingStride(items);
     const bool finished =
         parallelChunks(items, 1, threads, stop, progress, [&](int begin, int end, int worker) {
             Worker& w = workers[static_cast<std::size_t>(worker)];
-            for (int k = begin; k < end; ++k)
+            for (int k = begin; k < end; ++k) {
                 search.evaluate(static_cast<int>(static_cast<std::uint64_t>(k) * stride %
                                                  static_cast<std::uint64_t>(items)),
                                 w);
+                search.finished();
+            }
             callFront(s, shared, options);
         });
     for (const Worker& w : workers) result.decisions += w.decisions;

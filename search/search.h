@@ -24,9 +24,10 @@
 // searchDesigns again. Apart from the designs it keeps, the search allocates
 // nothing per winding: each thread reuses its own state and tables.
 //
-// Cancellation: once `stop` is requested the workers finish the winding they
-// are on and searchDesigns returns SearchStatus::Cancelled without designs
-// (the fronts handed to options.onFront so far stay what they were).
+// Cancellation: once `stop` is requested each worker ends after the match
+// decision it is making (the token is looked at before every one) and
+// searchDesigns returns SearchStatus::Cancelled without designs (the fronts
+// handed to options.onFront so far stay what they were).
 //
 // Progress: options.progress receives 0 .. 1 (the enumeration is most of it,
 // the verification the last part), in steps of a percent or more, and 1 at

@@ -708,6 +708,40 @@ TEST(SearchRun, StopsBeforeStartingAndSoonAfterARequest) {
     EXPECT_LT(stopped.decisions, 8000 * 12 * 2 / 4);
 }
 
+// A stop ends the work within a decision or so, not at the end of the main
+// winding under way: one main winding, 40 rows at 12 links each, a stop
+// requested as the first row's progress arrives. Counted in decisions, so
+// the machine's load does not matter.
+TEST(SearchRun, AStopEndsTheWorkBetweenDecisionsNotBetweenWindings) {
+    DesignDocument doc;
+    doc.design = defaultDesign();
+    for (int i = 0; i < 40; ++i) {
+        std::string name = std::to_string(i);
+        name.insert(0, 1, 'a');
+        doc.loads.push_back(row(name, 14.0 + 0.01 * i, 50.0 + i, 0.0));
+    }
+    SearchSpace space = defaultSearchSpace(doc.design);
+    for (int k = 0; k < 3; ++k) space.coils[static_cast<std::size_t>(k)] = fixedAt(doc.design, k);
+    const int links = 12;
+    SearchOptions options;
+    options.threads = 1;
+    const SearchResult full = searchDesigns(doc, space, {}, options);
+    ASSERT_EQ(full.status, SearchStatus::Done);
+    // Had it gone on, the winding would have decided every row at every link.
+    ASSERT_EQ(full.decisions, 40 * links);
+
+    std::stop_source stop;
+    options.progress = [&stop](double p) {
+        if (p > 0.0) stop.request_stop();
+    };
+    const SearchResult stopped = searchDesigns(doc, space, stop.get_token(), options);
+    EXPECT_EQ(stopped.status, SearchStatus::Cancelled);
+    EXPECT_TRUE(stopped.designs.empty());
+    // The first row's decisions, and none after the request.
+    EXPECT_GT(stopped.decisions, 0);
+    EXPECT_LE(stopped.decisions, links);
+}
+
 TEST(SearchRun, ProgressRisesToOneAndFrontsComeOneAtATimeUnverified) {
     const DesignDocument doc = twoRows();
     SearchSpace space = defaultSearchSpace(doc.design);
