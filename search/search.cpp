@@ -237,6 +237,13 @@ bool bestFirst(const Score& a, const Score& b) {
 
 // ---------------------------------------------------------------- a worker
 
+// One way a row can be served: a position of the winding that matches it.
+struct Option {
+    double efficiency = 0.0, volts = 0.0;
+    int row = 0;    // index into the active rows
+    int local = 0;  // index into the winding's useful positions
+};
+
 struct Candidate {
     Score score;
     double worstEff = 0.0, maxV = 0.0;
@@ -262,8 +269,20 @@ struct Worker {
     std::vector<int> stamp;  // per tap setting
     int stampId = 0;
     std::vector<int> candidateTaps;  // [slot][row]
+    std::vector<int> freeSlots;      // slots of candidates beaten since
+    std::vector<int> scratchTaps;    // per row: the assignment being offered
     std::vector<Candidate> candidates, kept;
+    // The exact front of one winding of the tapped coils: its options as
+    // (efficiency, voltage, active row, position) best efficiency first, the
+    // rows each position matches, the positions each needs of the winding.
+    std::vector<Option> options;
+    std::vector<std::uint64_t> rowsOfPosition;  // [local position][word]
+    std::vector<unsigned> needs;                // [local position]: tapped coils at the winding
+    std::vector<double> rowMinV;                // per active row
+    std::vector<int> rowPick;                   // per active row: local position
+    std::uint32_t sequence = 0;                 // candidates of the winding so far
     long long decisions = 0;
+    long long inexactWindings = 0;
 };
 
 // Decides row `row` with the coil model and the capacitor choice: the lowest
@@ -345,9 +364,15 @@ class Search {
         w.bestCoverE.reserve(taps);
         w.bestCoverV.reserve(taps);
         w.stamp.assign(taps, 0);
-        w.candidateTaps.resize(taps * kCandidateKinds * rows);
+        w.candidateTaps.reserve(taps * kCandidateKinds * rows);
         w.candidates.reserve(taps * kCandidateKinds);
         w.kept.reserve(taps * kCandidateKinds);
+        w.scratchTaps.resize(rows);
+        w.options.reserve(rows * static_cast<std::size_t>(kExactPositions));
+        w.rowsOfPosition.resize(static_cast<std::size_t>(kExactPositions) * words);
+        w.needs.resize(static_cast<std::size_t>(kExactPositions));
+        w.rowMinV.resize(rows);
+        w.rowPick.resize(rows);
     }
 
     // One main winding with one capacitor choice: every row decided at every
@@ -383,6 +408,9 @@ class Search {
             return ha != hb ? ha > hb : a < b;
         });
         const std::uint64_t first = orderOf(choice, main, 0, 0);
+        w.candidates.clear();
+        w.candidateTaps.clear();
+        w.freeSlots.clear();
         int rowsDecided = 0;
         for (int r : w.rowOrder) {
             const int a = s_.antennaOfRow[static_cast<std::size_t>(r)];
@@ -420,7 +448,6 @@ class Search {
             }
         }
 
-        w.candidates.clear();
         for (int winding = 0; winding < s_.taps; ++winding) {
             if (stop_.stop_requested()) return;
             addCandidates(w, choice, main, winding);
@@ -472,13 +499,167 @@ class Search {
                           static_cast<std::size_t>(tap)];
     }
 
-    std::uint64_t orderOf(int choice, int main, int winding, int kind) const {
+    // A candidate's place in the enumeration: its winding's (the capacitor
+    // choice, the main winding, the winding of the tapped coils), then its
+    // place among that winding's candidates.
+    std::uint64_t orderOf(int choice, int main, int winding, std::uint32_t sequence) const {
         const std::uint64_t item =
             static_cast<std::uint64_t>(choice) * static_cast<std::uint64_t>(s_.mains) +
             static_cast<std::uint64_t>(main);
-        return (item * static_cast<std::uint64_t>(s_.taps) + static_cast<std::uint64_t>(winding)) *
-                   kCandidateKinds +
-               static_cast<std::uint64_t>(kind);
+        return ((item * static_cast<std::uint64_t>(s_.taps) + static_cast<std::uint64_t>(winding))
+                << 32) |
+               sequence;
+    }
+
+    // Offers the assignment in w.scratchTaps (a position per row, -1 for the
+    // rows of antennas not matched) to the main winding's candidates, which
+    // stay the non-dominated ones.
+    void addCandidate(Worker& w, int choice, int main, int winding, int matched) {
+        double worst = std::numeric_limits<double>::infinity(), maxV = 0.0;
+        int positions = 0;
+        ++w.stampId;
+        for (int r : w.activeRows) {
+            const int tap = w.scratchTaps[static_cast<std::size_t>(r)];
+            const Outcome& o = outcome(w, r, tap);
+            worst = std::min(worst, o.efficiencyPct);
+            maxV = std::max(maxV, o.maxPeakV);
+            if (w.stamp[static_cast<std::size_t>(tap)] != w.stampId) {
+                w.stamp[static_cast<std::size_t>(tap)] = w.stampId;
+                ++positions;
+            }
+        }
+        Candidate c;
+        c.score =
+            scoreFor(matched, worst, maxV, positions, orderOf(choice, main, winding, w.sequence++));
+        for (const Candidate& k : w.candidates)
+            if (beats(k.score, c.score)) return;
+        for (std::size_t i = 0; i < w.candidates.size();) {
+            if (beats(c.score, w.candidates[i].score)) {
+                w.freeSlots.push_back(w.candidates[i].slot);
+                w.candidates[i] = w.candidates.back();
+                w.candidates.pop_back();
+            } else {
+                ++i;
+            }
+        }
+        c.worstEff = worst;
+        c.maxV = maxV;
+        c.winding = winding;
+        const std::size_t rows = static_cast<std::size_t>(s_.rows);
+        if (!w.freeSlots.empty()) {
+            c.slot = w.freeSlots.back();
+            w.freeSlots.pop_back();
+        } else {
+            c.slot = static_cast<int>(w.candidateTaps.size() / rows);
+            w.candidateTaps.resize(w.candidateTaps.size() + rows);
+        }
+        std::copy(w.scratchTaps.begin(), w.scratchTaps.end(),
+                  w.candidateTaps.begin() +
+                      static_cast<std::ptrdiff_t>(static_cast<std::size_t>(c.slot) * rows));
+        w.candidates.push_back(c);
+    }
+
+    // The exact front of one winding of the tapped coils over the active
+    // rows: every set S of its useful positions that needs this winding (no
+    // smaller winding allows S, which gives the same designs) and serves
+    // every active row, and for each S, every worst efficiency e a row's
+    // option sets, the least highest voltage with every row at a position of
+    // S whose efficiency is e or more. Every design of the winding is matched
+    // or beaten in all three aims by one of these, and each is a design.
+    // False where the useful positions are too many to try every set.
+    bool exactCandidates(Worker& w, int choice, int main, int winding, int matched) {
+        const std::vector<int>& allowed = s_.allowed[static_cast<std::size_t>(winding)];
+        const std::size_t active = w.activeRows.size();
+        const std::size_t words = (active + 63) / 64;
+        w.useful.clear();
+        for (int tap : allowed) {
+            bool any = false;
+            for (std::size_t i = 0; i < active && !any; ++i)
+                any = outcome(w, w.activeRows[i], tap).ok;
+            if (!any) continue;
+            if (static_cast<int>(w.useful.size()) == kExactPositions) return false;
+            w.useful.push_back(tap);
+        }
+        const int u = static_cast<int>(w.useful.size());
+        const std::vector<int>& digits = s_.tapDigits[static_cast<std::size_t>(winding)];
+        unsigned allCoils = 0;
+        for (std::size_t j = 0; j < s_.tapped.size(); ++j) allCoils |= 1u << j;
+        w.options.clear();
+        for (int l = 0; l < u; ++l) {
+            const int tap = w.useful[static_cast<std::size_t>(l)];
+            std::uint64_t* m = &w.rowsOfPosition[static_cast<std::size_t>(l) * words];
+            std::fill(m, m + words, 0);
+            for (std::size_t i = 0; i < active; ++i) {
+                const Outcome& o = outcome(w, w.activeRows[i], tap);
+                if (!o.ok) continue;
+                m[i / 64] |= std::uint64_t{1} << (i % 64);
+                w.options.push_back({o.efficiencyPct, o.maxPeakV, static_cast<int>(i), l});
+            }
+            unsigned need = 0;
+            for (std::size_t j = 0; j < s_.tapped.size(); ++j)
+                if (s_.tapDigits[static_cast<std::size_t>(tap)][j] == digits[j]) need |= 1u << j;
+            w.needs[static_cast<std::size_t>(l)] = need;
+        }
+        std::sort(w.options.begin(), w.options.end(), [](const Option& a, const Option& b) {
+            if (a.efficiency != b.efficiency) return a.efficiency > b.efficiency;
+            if (a.volts != b.volts) return a.volts < b.volts;
+            if (a.row != b.row) return a.row < b.row;
+            return a.local < b.local;
+        });
+        const double inf = std::numeric_limits<double>::infinity();
+        for (std::uint32_t set = 1; set < (std::uint32_t{1} << u); ++set) {
+            if (stop_.stop_requested()) return true;
+            unsigned need = 0;
+            std::fill(w.uncovered.begin(), w.uncovered.begin() + static_cast<std::ptrdiff_t>(words),
+                      0);
+            for (int l = 0; l < u; ++l) {
+                if (!(set >> l & 1u)) continue;
+                need |= w.needs[static_cast<std::size_t>(l)];
+                const std::uint64_t* m = &w.rowsOfPosition[static_cast<std::size_t>(l) * words];
+                for (std::size_t q = 0; q < words; ++q) w.uncovered[q] |= m[q];
+            }
+            if (need != allCoils) continue;
+            bool full = true;
+            for (std::size_t q = 0; q < words && full; ++q) {
+                const std::uint64_t want = q + 1 < words || active % 64 == 0
+                                               ? ~std::uint64_t{0}
+                                               : (std::uint64_t{1} << (active % 64)) - 1;
+                full = w.uncovered[q] == want;
+            }
+            if (!full) continue;
+            // Lowering e option by option: each row's least voltage among the
+            // options of S at e or above; the highest of them falls.
+            std::fill(w.rowMinV.begin(), w.rowMinV.begin() + static_cast<std::ptrdiff_t>(active),
+                      inf);
+            std::size_t served = 0;
+            double lastV = inf, maxV = inf;
+            for (std::size_t k = 0; k < w.options.size(); ++k) {
+                const Option& o = w.options[k];
+                double& v = w.rowMinV[static_cast<std::size_t>(o.row)];
+                if ((set >> o.local & 1u) && o.volts < v) {
+                    if (v == inf) ++served;
+                    const bool wasMax = v == maxV;
+                    v = o.volts;
+                    w.rowPick[static_cast<std::size_t>(o.row)] = o.local;
+                    if (served == active && (wasMax || maxV == inf)) {
+                        maxV = 0.0;
+                        for (std::size_t i = 0; i < active; ++i)
+                            maxV = std::max(maxV, w.rowMinV[i]);
+                    }
+                }
+                // Offer once every option of this efficiency is in.
+                if (served != active || !(maxV < lastV)) continue;
+                if (k + 1 < w.options.size() && w.options[k + 1].efficiency == o.efficiency)
+                    continue;
+                lastV = maxV;
+                std::fill(w.scratchTaps.begin(), w.scratchTaps.end(), -1);
+                for (std::size_t i = 0; i < active; ++i)
+                    w.scratchTaps[static_cast<std::size_t>(w.activeRows[i])] =
+                        w.useful[static_cast<std::size_t>(w.rowPick[i])];
+                addCandidate(w, choice, main, winding, matched);
+            }
+        }
+        return true;
     }
 
     // The candidates of one winding of the tapped coils.
@@ -509,39 +690,17 @@ class Search {
         if (matched == 0 || matched < shared_.bestAntennas.load()) return;
         std::sort(w.activeRows.begin(), w.activeRows.end());
 
-        auto slotTaps = [&w, this](int slot) {
-            return &w.candidateTaps[static_cast<std::size_t>(slot) *
-                                    static_cast<std::size_t>(s_.rows)];
+        if (exactCandidates(w, choice, main, winding, matched)) return;
+        // Too many positions to try every set: the best efficiency per row,
+        // the lowest voltage per row, and the fewest positions with either.
+        ++w.inexactWindings;
+        auto add = [&](auto&& tapOfRow) {
+            std::fill(w.scratchTaps.begin(), w.scratchTaps.end(), -1);
+            for (int r : w.activeRows) w.scratchTaps[static_cast<std::size_t>(r)] = tapOfRow(r);
+            addCandidate(w, choice, main, winding, matched);
         };
-        auto add = [&](int kind, auto&& tapOfRow) {
-            const int slot = static_cast<int>(w.candidates.size());
-            int* taps = slotTaps(slot);
-            std::fill(taps, taps + s_.rows, -1);
-            double worst = std::numeric_limits<double>::infinity(), maxV = 0.0;
-            int positions = 0;
-            ++w.stampId;
-            for (int r : w.activeRows) {
-                const int tap = tapOfRow(r);
-                taps[r] = tap;
-                const Outcome& o = outcome(w, r, tap);
-                worst = std::min(worst, o.efficiencyPct);
-                maxV = std::max(maxV, o.maxPeakV);
-                if (w.stamp[static_cast<std::size_t>(tap)] != w.stampId) {
-                    w.stamp[static_cast<std::size_t>(tap)] = w.stampId;
-                    ++positions;
-                }
-            }
-            Candidate c;
-            c.score =
-                scoreFor(matched, worst, maxV, positions, orderOf(choice, main, winding, kind));
-            c.worstEff = worst;
-            c.maxV = maxV;
-            c.winding = winding;
-            c.slot = slot;
-            w.candidates.push_back(c);
-        };
-        add(0, [&w](int r) { return w.bestEff[static_cast<std::size_t>(r)]; });
-        add(1, [&w](int r) { return w.bestV[static_cast<std::size_t>(r)]; });
+        add([&w](int r) { return w.bestEff[static_cast<std::size_t>(r)]; });
+        add([&w](int r) { return w.bestV[static_cast<std::size_t>(r)]; });
 
         if (!coverRows(w, winding)) return;
         // Within the positions of the cover, the best efficiency or the
@@ -563,8 +722,8 @@ class Search {
                 return best;
             };
         };
-        add(2, within(w.bestCoverE, true));
-        add(3, within(w.bestCoverV, false));
+        add(within(w.bestCoverE, true));
+        add(within(w.bestCoverV, false));
     }
 
     // The worst efficiency and highest voltage over the active rows when
@@ -1317,7 +1476,10 @@ SearchResult searchDesigns(const DesignDocument& doc, const SearchSpace& space,
             }
             callFront(s, shared, options);
         });
-    for (const Worker& w : workers) result.decisions += w.decisions;
+    for (const Worker& w : workers) {
+        result.decisions += w.decisions;
+        result.inexactWindings += w.inexactWindings;
+    }
     if (!finished) {
         result.status = SearchStatus::Cancelled;
         return result;
