@@ -17,6 +17,7 @@
 #include "common/fp.h"
 #include "match/decision.h"
 #include "model/analysis.h"
+#include "model/entries.h"
 
 // Why the enumeration finds the most antennas a space allows.
 //
@@ -129,8 +130,9 @@ double maxOf(const std::array<double, 3>& v) {
 
 struct Setup {
     const DesignDocument& doc;
-    std::vector<std::vector<double>> values;  // per coil
-    std::vector<int> untapped, tapped;        // coil indices
+    std::vector<std::vector<double>> values;   // per coil
+    std::vector<std::vector<double>> lengths;  // per coil and value: as a design file gives it back
+    std::vector<int> untapped, tapped;         // coil indices
     int mains = 1, taps = 1, choices = 1;
     std::vector<std::vector<int>> tapDigits;  // [tap setting][j]: value index of tapped[j]
     std::vector<std::vector<int>> allowed;    // [winding of the tapped coils]: tap settings
@@ -172,7 +174,11 @@ struct Setup {
         TunerDesign d = doc.design;
         for (std::size_t k = 0; k < 5; ++k) {
             d.coils[k].turns = turns[k];
-            d.coils[k].lengthMm = lengthAt(doc.design.coils[k], turns[k]);
+            const std::vector<double>& v = values[k];
+            const auto at = std::lower_bound(v.begin(), v.end(), turns[k]);
+            d.coils[k].lengthMm = at != v.end() && *at == turns[k]
+                                      ? lengths[k][static_cast<std::size_t>(at - v.begin())]
+                                      : lengthAt(doc.design.coils[k], turns[k]);
         }
         const CapacitorChoice& c = capacitors[static_cast<std::size_t>(choice)];
         d.c1MinPf = c.c1MinPf;
@@ -1161,6 +1167,15 @@ std::optional<SearchMessage> checkCoil(const TunerDesign& design, const CoilRang
     return std::nullopt;
 }
 
+// The design as the entries show it, or as it is where they cannot.
+TunerDesign shownOrSame(const TunerDesign& d) {
+    try {
+        return asEntriesShow(d);
+    } catch (const FloatError&) {
+        return d;
+    }
+}
+
 // The values of each coil, the main windings and the tap settings, and the
 // capacitor choices.
 void setSpace(Setup& s, const SearchSpace& space) {
@@ -1201,6 +1216,32 @@ void setSpace(Setup& s, const SearchSpace& space) {
             {doc.design.c1MinPf, doc.design.c1MaxPf, doc.design.c2MinPf, doc.design.c2MaxPf}};
     else
         s.capacitors = space.capacitors;
+    // Lengths and capacitances as a design file written with them reads
+    // back (the entries keep two decimals): the designs found are analysed
+    // with the values that are written, so the file gives the same figures.
+    std::size_t most = 0;
+    for (const auto& v : s.values) most = std::max(most, v.size());
+    s.lengths.resize(5);
+    for (std::size_t i = 0; i < most; ++i) {
+        TunerDesign d = doc.design;
+        for (std::size_t k = 0; k < 5; ++k)
+            if (i < s.values[k].size()) {
+                d.coils[k].turns = s.values[k][i];
+                d.coils[k].lengthMm = lengthAt(doc.design.coils[k], s.values[k][i]);
+            }
+        const TunerDesign shown = shownOrSame(d);
+        for (std::size_t k = 0; k < 5; ++k)
+            if (i < s.values[k].size()) s.lengths[k].push_back(shown.coils[k].lengthMm);
+    }
+    for (CapacitorChoice& c : s.capacitors) {
+        TunerDesign d = doc.design;
+        d.c1MinPf = c.c1MinPf;
+        d.c1MaxPf = c.c1MaxPf;
+        d.c2MinPf = c.c2MinPf;
+        d.c2MaxPf = c.c2MaxPf;
+        const TunerDesign shown = shownOrSame(d);
+        c = {shown.c1MinPf, shown.c1MaxPf, shown.c2MinPf, shown.c2MaxPf};
+    }
     s.choices = static_cast<int>(s.capacitors.size());
 }
 

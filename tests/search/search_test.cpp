@@ -25,6 +25,7 @@
 #include "loads/row.h"
 #include "model/analysis.h"
 #include "model/design.h"
+#include "model/entries.h"
 #include "search/search.h"
 
 namespace tuner::test {
@@ -75,7 +76,8 @@ std::vector<double> rangeValues(const CoilRange& r) {
 }
 
 // The winding at the design's pitch: length x turns / design turns, the
-// design's own turns keeping its length; the link takes L3's length.
+// design's own turns keeping its length; the link takes L3's length; every
+// value as a design file keeps it (two decimals).
 TunerDesign windingOf(const TunerDesign& design, const std::array<double, 5>& turns,
                       const CapacitorChoice* caps) {
     TunerDesign d = design;
@@ -91,7 +93,7 @@ TunerDesign windingOf(const TunerDesign& design, const std::array<double, 5>& tu
         d.c2MaxPf = caps->c2MaxPf;
     }
     applyTies(d);
-    return d;
+    return asEntriesShow(d);
 }
 
 // Equal, or both not known.
@@ -270,10 +272,13 @@ void expectDesignHolds(const DesignDocument& doc, const SearchSpace& space, cons
         EXPECT_GE(w.coils[k].turns, range.from) << "L" << k + 1;
         EXPECT_LE(w.coils[k].turns, range.to) << "L" << k + 1;
         const CoilGeometry& c = doc.design.coils[k];
+        // At the design's pitch, to the two decimals a design file keeps.
         if (k != 3 && w.coils[k].turns != c.turns) {
-            EXPECT_EQ(w.coils[k].lengthMm, c.lengthMm * w.coils[k].turns / c.turns) << k;
+            EXPECT_NEAR(w.coils[k].lengthMm, c.lengthMm * w.coils[k].turns / c.turns, 0.005) << k;
         }
     }
+    // What is written reads back as it is: the search analysed those values.
+    EXPECT_EQ(asEntriesShow(w), w);
     EXPECT_EQ(w.coils[3].lengthMm, w.coils[2].lengthMm);
     // The capacitors: the choice named, or the design's where none was offered.
     CapacitorChoice caps{doc.design.c1MinPf, doc.design.c1MaxPf, doc.design.c2MinPf,
@@ -651,7 +656,8 @@ struct FrontCase {
     std::array<CoilRange, 5> coils;
     std::vector<CapacitorChoice> capacitors;
     Ratings ratings;
-    std::vector<int> rows;  // of stationRows()
+    std::vector<int> rows;        // of stationRows()
+    bool mainCoilTapped = false;  // L1, L2 or L3 tapped
 };
 
 void PrintTo(const FrontCase& c, std::ostream* out) {
@@ -678,8 +684,29 @@ TEST_P(ExactFront, IsTheEnumeratedFrontAndGrowsWithEveryCapacitorChoice) {
     EXPECT_TRUE(got.frontExact());
     const std::set<Aims> expected = enumeratedFront(doc, space);
     ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(aimsOf(got), expected)
-        << "printed: " << text(aimsOf(got)) << "\nexact:   " << text(expected);
+    if (!c.mainCoilTapped) {
+        EXPECT_EQ(aimsOf(got), expected)
+            << "printed: " << text(aimsOf(got)) << "\nexact:   " << text(expected);
+    } else {
+        // A tapped L1 .. L3 has the length of its pitch at the winding (two
+        // decimals) times the share of turns in circuit, which the search
+        // takes at the turns' own pitch: figures a few parts in 1e6 apart.
+        // Every point of either front lies that close to one of the other
+        // with no more positions.
+        auto near = [](const std::set<Aims>& from, const std::set<Aims>& to) {
+            for (const Aims& a : from) {
+                bool found = false;
+                for (const Aims& b : to)
+                    found = found ||
+                            (std::fabs(a.eff - b.eff) <= 10.0 &&
+                             std::fabs(a.volts - b.volts) <= 5.0 && b.positions <= a.positions);
+                if (!found) return false;
+            }
+            return true;
+        };
+        EXPECT_TRUE(near(expected, aimsOf(got)) && near(aimsOf(got), expected))
+            << "printed: " << text(aimsOf(got)) << "\nexact:   " << text(expected);
+    }
 
     // Each capacitor choice alone gives a front that the whole space's
     // matches or beats point by point.
@@ -717,7 +744,8 @@ INSTANTIATE_TEST_SUITE_P(
                    CoilRange{2, 4, 1, true}, fixedAt(kDesign, 4)},
                   {},
                   {},
-                  {0, 1, 2, 3, 4}},
+                  {0, 1, 2, 3, 4},
+                  true},
         FrontCase{"three_capacitor_choices_and_a_rating",
                   {CoilRange{3, 4, 1, false}, fixedAt(kDesign, 1), fixedAt(kDesign, 2),
                    CoilRange{1, 6, 1, true}, fixedAt(kDesign, 4)},
