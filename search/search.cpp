@@ -18,6 +18,7 @@
 #include "match/decision.h"
 #include "model/analysis.h"
 #include "model/entries.h"
+#include "model/limits.h"
 
 // Why the enumeration finds the most antennas a space allows.
 //
@@ -136,7 +137,9 @@ struct Setup {
     int mains = 1, taps = 1, choices = 1;
     std::vector<std::vector<int>> tapDigits;  // [tap setting][j]: value index of tapped[j]
     std::vector<std::vector<int>> allowed;    // [winding of the tapped coils]: tap settings
-    std::vector<CapacitorChoice> capacitors;  // the choices (the design's where none given)
+    // The choices (the design's where none given): as the search decides
+    // with them (the range margin taken off both ends) and as written.
+    std::vector<CapacitorChoice> capacitors, written;
     bool designCapacitors = true;
 
     int rows = 0, antennas = 0;
@@ -169,8 +172,10 @@ struct Setup {
     }
 
     // The tuner with the given turns (a winding, or the turns in circuit)
-    // at the design's pitch and with a capacitor choice.
-    TunerDesign designWith(const std::array<double, 5>& turns, int choice) const {
+    // at the design's pitch and with a capacitor choice, as the search
+    // decides with it or, `asWritten`, with the choice's whole ranges.
+    TunerDesign designWith(const std::array<double, 5>& turns, int choice,
+                           bool asWritten = false) const {
         TunerDesign d = doc.design;
         for (std::size_t k = 0; k < 5; ++k) {
             d.coils[k].turns = turns[k];
@@ -180,7 +185,8 @@ struct Setup {
                                       ? lengths[k][static_cast<std::size_t>(at - v.begin())]
                                       : lengthAt(doc.design.coils[k], turns[k]);
         }
-        const CapacitorChoice& c = capacitors[static_cast<std::size_t>(choice)];
+        const CapacitorChoice& c =
+            (asWritten ? written : capacitors)[static_cast<std::size_t>(choice)];
         d.c1MinPf = c.c1MinPf;
         d.c1MaxPf = c.c1MaxPf;
         d.c2MinPf = c.c2MinPf;
@@ -202,10 +208,15 @@ struct Score {
     double worstEff = 0.0, maxV = 0.0;  // in those steps
     int positions = 0;
     std::uint64_t order = 0;
+    // Among designs equal in the aims: the antennas whose rows do not all
+    // share one position (the switch moves inside the antenna's band).
+    int splitAntennas = 0;
 };
 
-Score scoreFor(int antennas, double worstEff, double maxV, int positions, std::uint64_t order) {
-    return {antennas, std::round(worstEff * 1e4), std::round(maxV * 1e2), positions, order};
+Score scoreFor(int antennas, double worstEff, double maxV, int positions, std::uint64_t order,
+               int splitAntennas = 0) {
+    return {antennas,     std::round(worstEff * 1e4), std::round(maxV * 1e2), positions, order,
+            splitAntennas};
 }
 
 struct Point {
@@ -223,11 +234,17 @@ bool dominates(const Score& a, const Score& b) {
     const bool noWorse = a.worstEff >= b.worstEff && a.maxV <= b.maxV && a.positions <= b.positions;
     return noWorse && !sameObjectives(a, b);
 }
+// Of designs the same in the aims, the one whose antennas keep one position
+// across their bands more often, then the first.
+bool keptBefore(const Score& a, const Score& b) {
+    if (a.splitAntennas != b.splitAntennas) return a.splitAntennas < b.splitAntennas;
+    return a.order < b.order;
+}
 // a is kept before b: it matches more antennas, or as many and dominates
-// it, or is the same and came first.
+// it, or is the same and kept before it.
 bool beats(const Score& a, const Score& b) {
     if (a.antennas != b.antennas) return a.antennas > b.antennas;
-    return dominates(a, b) || (sameObjectives(a, b) && a.order < b.order);
+    return dominates(a, b) || (sameObjectives(a, b) && keptBefore(a, b));
 }
 const Score& scoreOf(const Point& p) {
     return p.score;
@@ -238,7 +255,7 @@ bool bestFirst(const Score& a, const Score& b) {
     if (a.worstEff != b.worstEff) return a.worstEff > b.worstEff;
     if (a.maxV != b.maxV) return a.maxV < b.maxV;
     if (a.positions != b.positions) return a.positions < b.positions;
-    return a.order < b.order;
+    return keptBefore(a, b);
 }
 
 // ---------------------------------------------------------------- a worker
@@ -495,7 +512,7 @@ class Search {
         for (const Score& p : w.front)
             if (p.antennas == best && p.worstEff >= bound.worstEff && p.maxV <= bound.maxV &&
                 p.positions <= bound.positions &&
-                (!sameObjectives(p, bound) || p.order < bound.order))
+                (!sameObjectives(p, bound) || (p.splitAntennas == 0 && p.order < bound.order)))
                 return true;
         return false;
     }
@@ -534,9 +551,22 @@ class Search {
                 ++positions;
             }
         }
+        int split = 0;
+        for (int a = 0; a < s_.antennas; ++a) {
+            if (!w.antennaMatched[static_cast<std::size_t>(a)]) continue;
+            int first = -1;
+            for (int r : s_.rowsOfAntenna[static_cast<std::size_t>(a)]) {
+                const int tap = w.scratchTaps[static_cast<std::size_t>(r)];
+                if (first < 0) first = tap;
+                if (tap != first) {
+                    ++split;
+                    break;
+                }
+            }
+        }
         Candidate c;
-        c.score =
-            scoreFor(matched, worst, maxV, positions, orderOf(choice, main, winding, w.sequence++));
+        c.score = scoreFor(matched, worst, maxV, positions,
+                           orderOf(choice, main, winding, w.sequence++), split);
         for (const Candidate& k : w.candidates)
             if (beats(k.score, c.score)) return;
         for (std::size_t i = 0; i < w.candidates.size();) {
@@ -963,6 +993,21 @@ int distinctPositions(const std::vector<SearchRow>& rows) {
     return static_cast<int>(seen.size());
 }
 
+// The antennas matched whose rows do not all share one position.
+int splitAntennas(const Setup& s, const SearchDesign& d) {
+    int split = 0;
+    for (const std::vector<int>& rows : s.rowsOfAntenna) {
+        bool matched = true, one = true;
+        for (int r : rows) {
+            const SearchRow& row = d.rows[static_cast<std::size_t>(r)];
+            matched = matched && row.matched;
+            one = one && row.turns == d.rows[static_cast<std::size_t>(rows.front())].turns;
+        }
+        split += matched && !one;
+    }
+    return split;
+}
+
 // The summary of a design from its rows.
 void summarise(const Setup& s, SearchDesign& d) {
     d.antennas = s.antennas;
@@ -992,7 +1037,7 @@ void summarise(const Setup& s, SearchDesign& d) {
 
 SearchDesign designHead(const Setup& s, const Point& p) {
     SearchDesign d;
-    d.winding = s.designWith(windingTurns(s, p), p.choice);
+    d.winding = s.designWith(windingTurns(s, p), p.choice, true);
     d.capacitorChoice = s.designCapacitors ? -1 : p.choice;
     d.rows.resize(static_cast<std::size_t>(s.rows));
     return d;
@@ -1242,6 +1287,19 @@ void setSpace(Setup& s, const SearchSpace& space) {
         const TunerDesign shown = shownOrSame(d);
         c = {shown.c1MinPf, shown.c1MaxPf, shown.c2MinPf, shown.c2MaxPf};
     }
+    // The range margin: the ends of each range brought in by its share.
+    s.written = s.capacitors;
+    const double share = space.rangeMarginPct / 100.0;
+    if (share > 0.0)
+        for (CapacitorChoice& c : s.capacitors) {
+            auto narrow = [share](double& a, double& b) {
+                const double cut = share * (b - a);
+                a += cut;
+                b -= cut;
+            };
+            narrow(c.c1MinPf, c.c1MaxPf);
+            narrow(c.c2MinPf, c.c2MaxPf);
+        }
     s.choices = static_cast<int>(s.capacitors.size());
 }
 
@@ -1313,6 +1371,8 @@ bool verifyFront(const Setup& s, const std::vector<Point>& front, int threads,
     std::vector<Pending> pending;
     for (const Point& p : front) {
         Pending d{designHead(s, p), {}, {}};
+        // Analysed as the search decided it (the range margin off the ends).
+        const TunerDesign analysed = s.designWith(windingTurns(s, p), p.choice);
         const std::vector<int> used = usedTaps(p);
         d.jobsOfRow.resize(static_cast<std::size_t>(s.rows));
         d.tapsOfRow.resize(static_cast<std::size_t>(s.rows));
@@ -1326,8 +1386,7 @@ bool verifyFront(const Setup& s, const std::vector<Point>& front, int threads,
             for (int t : tried) {
                 SearchRow row;
                 setTurns(s, p, row, t);
-                d.jobsOfRow[static_cast<std::size_t>(r)].push_back(
-                    v.jobFor(doc, d.design.winding, r, row));
+                d.jobsOfRow[static_cast<std::size_t>(r)].push_back(v.jobFor(doc, analysed, r, row));
             }
         }
         pending.push_back(std::move(d));
@@ -1378,9 +1437,10 @@ bool verifyFront(const Setup& s, const std::vector<Point>& front, int threads,
     for (std::size_t i = 0; i < designs.size(); ++i) {
         const SearchDesign& d = designs[i];
         if (most == 0 || d.antennasMatched != most) continue;
-        scores.push_back({scoreFor(d.antennasMatched, d.worstEfficiencyPct, d.maxPeakV,
-                                   d.switchPositions, static_cast<std::uint64_t>(i)),
-                          i});
+        scores.push_back(
+            {scoreFor(d.antennasMatched, d.worstEfficiencyPct, d.maxPeakV, d.switchPositions,
+                      static_cast<std::uint64_t>(i), splitAntennas(s, d)),
+             i});
     }
     std::vector<std::pair<Score, std::size_t>> kept;
     for (const auto& [score, i] : scores) {
@@ -1441,6 +1501,9 @@ std::string englishText(const SearchMessage& m) {
             put({"Capacitor choice ", std::to_string(m.capacitor + 1),
                  ": every bound must be a number above zero."});
             break;
+        case SearchProblem::RangeMargin:
+            put({"The range margin must lie from 0 to ", roundTripText(m.limit), " %."});
+            break;
     }
     return out;
 }
@@ -1458,6 +1521,12 @@ std::optional<SearchMessage> checkSearch(const DesignDocument& doc, const Search
                 m.capacitor = static_cast<int>(i);
                 return m;
             }
+    }
+    if (!kRangeMarginPctRange.contains(space.rangeMarginPct)) {
+        SearchMessage m{SearchProblem::RangeMargin};
+        m.count = space.rangeMarginPct;
+        m.limit = kRangeMarginPctRange.high;
+        return m;
     }
     double mains = 1.0, taps = 1.0;
     for (const CoilRange& r : space.coils) (r.tapped ? taps : mains) *= valueCount(r);

@@ -79,6 +79,7 @@ enum class SearchProblem {
     TooManyTaps,     // more tap settings per row than kMaxTapSettings
     TooLarge,        // more decisions than SearchOptions::maxDecisions
     CapacitorRange,  // a capacitor choice with a bound not finite or not above zero
+    RangeMargin,     // the range margin outside 0 .. 40 % (limit holds the most)
 };
 
 struct SearchMessage {

@@ -141,6 +141,10 @@ std::string searchMessageText(const Translator& tr, const SearchMessage& m) {
                                      "Varianta de condensatoare %1: un capat nu este finit sau nu "
                                      "este peste zero"),
                         {std::to_string(m.capacitor + 1)});
+        case SearchProblem::RangeMargin:
+            return fill(
+                tr.translate("DesignSearch", "Marja domeniului condensatoarelor: de la 0 la %1 %"),
+                {wholeNumber(m.limit)});
     }
     return {};
 }

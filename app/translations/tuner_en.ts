@@ -167,6 +167,10 @@
         <translation>the search was stopped</translation>
     </message>
     <message>
+        <source>%1: proiectele nu sunt frontul exact: %2 infasurari ale bobinelor cu priza au peste %3 pozitii utile ale comutatorului; pentru ele s-au incercat doar cea mai buna eficienta, cea mai mica tensiune si cele mai putine pozitii</source>
+        <translation>%1: the designs are not the exact front: %2 windings of the tapped coils have more than %3 useful switch positions; for them only the best efficiency, the lowest voltage and the fewest positions were tried</translation>
+    </message>
+    <message>
         <source>%1: proiectele nu au putut fi scrise</source>
         <translation>%1: the designs could not be written</translation>
     </message>
@@ -406,6 +410,10 @@
     <message>
         <source>Varianta de condensatoare %1: un capat nu este finit sau nu este peste zero</source>
         <translation>Capacitor choice %1: a bound is not finite or not above zero</translation>
+    </message>
+    <message>
+        <source>Marja domeniului condensatoarelor: de la 0 la %1 %</source>
+        <translation>The capacitors&apos; range margin: from 0 to %1 %</translation>
     </message>
 </context>
 <context>

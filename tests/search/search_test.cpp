@@ -754,6 +754,59 @@ INSTANTIATE_TEST_SUITE_P(
                   {0, 1, 2, 3, 6}}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// --------------------------------------------------------------- range margin
+
+// With a margin, every row counted as matched has its setting that far from
+// each end stop of the ranges, and the design keeps the whole ranges; with
+// none the search is the one without the key.
+TEST(SearchMargin, RowsMatchAwayFromTheEndStopsAndTheDesignKeepsItsRanges) {
+    DesignDocument doc;
+    doc.design = defaultDesign();
+    const std::vector<LoadSpec> all = stationRows();
+    doc.loads.assign(all.begin(), all.begin() + 6);
+    SearchSpace space;
+    space.coils = {CoilRange{3, 5, 1, false}, fixedAt(kDesign, 1), CoilRange{6, 8, 1, false},
+                   CoilRange{1, 8, 1, true}, fixedAt(kDesign, 4)};
+    const SearchResult plain = searchDesigns(doc, space);
+    ASSERT_EQ(plain.status, SearchStatus::Done);
+    ASSERT_FALSE(plain.designs.empty());
+
+    for (const double margin : {10.0, 25.0}) {
+        SCOPED_TRACE(margin);
+        SearchSpace kept = space;
+        kept.rangeMarginPct = margin;
+        const SearchResult r = searchDesigns(doc, kept);
+        ASSERT_EQ(r.status, SearchStatus::Done);
+        EXPECT_EQ(r.disagreements, 0);
+        for (const SearchDesign& d : r.designs) {
+            EXPECT_EQ(d.winding.c1MinPf, doc.design.c1MinPf);
+            EXPECT_EQ(d.winding.c2MaxPf, doc.design.c2MaxPf);
+            auto within = [margin](double c, double a, double b) {
+                const double lo = std::min(a, b), hi = std::max(a, b),
+                             cut = margin / 100 * (hi - lo);
+                return c >= lo + cut * (1 - 1e-12) && c <= hi - cut * (1 - 1e-12);
+            };
+            for (const SearchRow& row : d.rows) {
+                if (!row.matched) continue;
+                EXPECT_TRUE(within(row.figures.c1Pf, d.winding.c1MinPf, d.winding.c1MaxPf))
+                    << row.figures.c1Pf;
+                EXPECT_TRUE(within(row.figures.c2Pf, d.winding.c2MinPf, d.winding.c2MaxPf))
+                    << row.figures.c2Pf;
+            }
+        }
+        // Less room never matches more antennas (no ratings here).
+        if (!r.designs.empty()) {
+            EXPECT_LE(r.designs.front().antennasMatched, plain.designs.front().antennasMatched);
+        }
+    }
+    SearchSpace refused = space;
+    refused.rangeMarginPct = 41;
+    const SearchResult bad = searchDesigns(doc, refused);
+    EXPECT_EQ(bad.status, SearchStatus::Invalid);
+    ASSERT_TRUE(bad.message);
+    EXPECT_EQ(bad.message->problem, SearchProblem::RangeMargin);
+}
+
 // --------------------------------------------------------------- antennas
 
 TEST(SearchAntennas, ASweepCountsOnceAndAFailingRowLosesItsAntenna) {

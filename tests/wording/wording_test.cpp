@@ -83,7 +83,7 @@ std::vector<Worded> everyText(const Translator& tr) {
 
     using P = SearchProblem;
     for (const P p : {P::NoRows, P::CoilRange, P::CoilStep, P::CoilTurns, P::NoPitch,
-                      P::TooManyTaps, P::TooLarge, P::CapacitorRange})
+                      P::TooManyTaps, P::TooLarge, P::CapacitorRange, P::RangeMargin})
         add("search", static_cast<int>(p), searchMessageText(tr, {p, 2, 0, 2048, 1024}));
 
     using D = DesignProblem;
