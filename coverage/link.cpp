@@ -44,6 +44,12 @@ LinkSuggestion suggestLinkTurns(const TunerDesign& design, const std::vector<Lin
                 const LinkLoad& load = loads[static_cast<std::size_t>(row)];
                 Outcome& out = outcomes[static_cast<std::size_t>(t)];
                 TunerDesign d = design;
+                if (load.turns) {
+                    LoadSpec switched;
+                    switched.turns = load.turns;
+                    if (!tapsFitWinding(design, switched)) continue;
+                    d = designForRow(design, switched);
+                }
                 d.coils[3].turns = n4;
                 if (auto failure = prepareState(state, d, load.frequencyMhz)) {
                     out.failure = failure;

@@ -912,7 +912,8 @@ void WorkbenchWindow::feedPanes() {
     for (int r = 0; r < model_->rowCount(); ++r) {
         const LoadTableModel::Row& row = model_->row(r);
         if (const auto z = impedanceSeenByTuner(row.load)) {
-            loads.push_back({row.load.frequencyMhz, z->real(), z->imag(), antennaOf(row.load)});
+            loads.push_back(
+                {row.load.frequencyMhz, z->real(), z->imag(), antennaOf(row.load), row.load.turns});
             ids.push_back(row.id);
         } else {
             without.push_back(row.id);
