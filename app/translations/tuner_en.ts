@@ -667,6 +667,30 @@
         <translation>Done: %1 designs, %2 of %3 antennas matched</translation>
     </message>
     <message>
+        <source>Gata: %1 proiecte, %2 din %3 antene adaptate. Frontul nu este exact: %4 infasurari ale bobinelor cu priza au peste %5 pozitii utile; pentru ele s-au incercat doar cea mai buna eficienta, cea mai mica tensiune si cele mai putine pozitii</source>
+        <translation>Done: %1 designs, %2 of %3 antennas matched. The front is not exact: %4 windings of the tapped coils have more than %5 useful positions; for them only the best efficiency, the lowest voltage and the fewest positions were tried</translation>
+    </message>
+    <message>
+        <source>randamentul minim</source>
+        <translation>worst efficiency</translation>
+    </message>
+    <message>
+        <source>tensiunea maxima</source>
+        <translation>highest voltage</translation>
+    </message>
+    <message>
+        <source>pozitiile comutatorului</source>
+        <translation>switch positions</translation>
+    </message>
+    <message>
+        <source>Ordinea proiectelor aratate; linia de comanda pastreaza ordinea dupa randamentul minim</source>
+        <translation>The order of the designs shown; the command line keeps the order by worst efficiency</translation>
+    </message>
+    <message>
+        <source>Ordinea:</source>
+        <translation>Order:</translation>
+    </message>
+    <message>
         <source>%1 din %2</source>
         <translation>%1 of %2</translation>
     </message>
