@@ -51,6 +51,32 @@ if(NOT (matched EQUAL 8))
   message(FATAL_ERROR "--table of the written design: ${matched} of 8 rows matched:\n${table}")
 endif()
 
+# What was written reads back to the figures printed: the lowest efficiency
+# of the table's rows is the search's worst efficiency, to the last digit.
+list(GET cells 15 worstPrinted)
+string(REPLACE "\n" ";" tableLines "${table}")
+list(GET tableLines 0 tableHeader)
+string(REPLACE "," ";" tableColumns "${tableHeader}")
+list(FIND tableColumns "efficiency_pct" effColumn)
+if(effColumn LESS 0)
+  message(FATAL_ERROR "--table has no efficiency_pct column: ${tableHeader}")
+endif()
+list(REMOVE_AT tableLines 0)
+set(worstTable "")
+foreach(line IN LISTS tableLines)
+  if(line STREQUAL "")
+    continue()
+  endif()
+  string(REPLACE "," ";" row "${line}")
+  list(GET row ${effColumn} eff)
+  if(worstTable STREQUAL "" OR eff LESS worstTable)
+    set(worstTable "${eff}")
+  endif()
+endforeach()
+if(NOT (worstTable STREQUAL worstPrinted))
+  message(FATAL_ERROR "--table of the written design: worst efficiency ${worstTable}, printed ${worstPrinted}")
+endif()
+
 # Refusals: --write without --optimize; a search space the reader refuses.
 execute_process(COMMAND ${TUNER} --table ${DESIGN} --write ${WORK}/x.tuner RESULT_VARIABLE rc
                 OUTPUT_VARIABLE out ERROR_VARIABLE err)
