@@ -15,6 +15,7 @@
 #include <mutex>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -27,6 +28,7 @@
 #include "model/design.h"
 #include "model/entries.h"
 #include "search/search.h"
+#include "search/search_csv.h"
 
 namespace tuner::test {
 namespace {
@@ -753,6 +755,35 @@ INSTANTIATE_TEST_SUITE_P(
                   Ratings{600.0, std::nullopt, std::nullopt},
                   {0, 1, 2, 3, 6}}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// --------------------------------------------------------------- the CSV
+
+// The last column names the capacitor choice of each design, counted from 1,
+// and is empty where the space offers none.
+TEST(SearchCsv, NamesTheCapacitorChoice) {
+    DesignDocument doc;
+    doc.design = defaultDesign();
+    const std::vector<LoadSpec> all = stationRows();
+    doc.loads.assign(all.begin(), all.begin() + 4);
+    SearchSpace space;
+    space.coils = {CoilRange{3, 4, 1, false}, fixedAt(kDesign, 1), fixedAt(kDesign, 2),
+                   CoilRange{1, 6, 1, true}, fixedAt(kDesign, 4)};
+    for (const bool choices : {false, true}) {
+        SearchSpace sp = space;
+        if (choices) sp.capacitors = {{50, 1000, 25, 320}, {20, 500, 15, 250}};
+        const SearchResult r = searchDesigns(doc, sp);
+        ASSERT_FALSE(r.designs.empty());
+        std::istringstream lines(searchCsvText(r));
+        std::string line;
+        std::getline(lines, line);
+        EXPECT_EQ(line.substr(line.rfind(',') + 1), "capacitor_choice");
+        for (const SearchDesign& d : r.designs) {
+            ASSERT_TRUE(std::getline(lines, line));
+            EXPECT_EQ(line.substr(line.rfind(',') + 1),
+                      choices ? std::to_string(d.capacitorChoice + 1) : std::string());
+        }
+    }
+}
 
 // --------------------------------------------------------------- range margin
 
