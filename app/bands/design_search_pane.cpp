@@ -281,8 +281,9 @@ DesignSearchPane::DesignSearchPane(QWidget* parent) : QWidget(parent), job_(this
         tr("Ordinea proiectelor aratate; linia de comanda pastreaza ordinea "
            "dupa randamentul minim"));
     connect(order_, &QComboBox::currentIndexChanged, this, [this] {
-        orderDesigns();
+        const int selected = orderDesigns();
         showDesigns(designs_);
+        selectDesign(selected);
     });
     auto* orderRow = new QHBoxLayout;
     orderRow->addWidget(new QLabel(tr("Ordinea:")));
@@ -552,7 +553,7 @@ void DesignSearchPane::showDesigns(const std::vector<SearchDesign>& designs) {
     updateButtons();
 }
 
-void DesignSearchPane::orderDesigns() {
+int DesignSearchPane::orderDesigns() {
     const int chosen = order_->currentIndex();
     const int selected = selectedDesign();
     const std::size_t keep =
@@ -578,10 +579,7 @@ void DesignSearchPane::orderDesigns() {
         if (k == keep) newSelected = static_cast<int>(designs_.size());
         designs_.push_back(found_[k]);
     }
-    if (newSelected >= 0) {
-        showDesigns(designs_);
-        selectDesign(newSelected);
-    }
+    return newSelected;
 }
 
 int DesignSearchPane::selectedDesign() const {

@@ -139,8 +139,9 @@ class DesignSearchPane : public QWidget {
   private:
     void readBoxes();
     void showDesigns(const std::vector<SearchDesign>& designs);
-    // designs_ in the order chosen, the selected design kept selected.
-    void orderDesigns();
+    // designs_ in the order chosen; where the selected design is: its index
+    // among them, else -1.
+    int orderDesigns();
     void showRows();
     void frontArrived(std::vector<SearchDesign> front);
     void resultArrived(SearchResult result);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -123,6 +124,45 @@ TEST_F(DesignSearch, StartFindsWhatTheSearchFindsAndShowsProgressOnTheWay) {
         if (f && f->matched) worst = std::min(worst, f->efficiencyPct);
     }
     EXPECT_EQ(pane().chart()->current()->efficiencyPct, worst);
+}
+
+// The order chosen sorts the designs shown by that aim (then the others),
+// keeps the selected design selected, and the first order gives back the
+// search's own.
+TEST_F(DesignSearch, TheOrderChosenSortsTheDesignsAndKeepsTheSelection) {
+    searchToTheEnd();
+    ASSERT_TRUE(pane().finished());
+    const std::vector<SearchDesign> bySearch = pane().designs();
+    ASSERT_FALSE(bySearch.empty());
+    const int last = static_cast<int>(bySearch.size()) - 1;
+    pane().selectDesign(last);
+    const TunerDesign selected = bySearch.back().winding;
+    const std::vector<SearchDesign> selectedRows = {bySearch.back()};
+    for (const int order : {1, 2}) {
+        pane().orderBox()->setCurrentIndex(order);
+        const std::vector<SearchDesign>& shown = pane().designs();
+        ASSERT_EQ(shown.size(), bySearch.size());
+        for (std::size_t k = 1; k < shown.size(); ++k) {
+            const SearchDesign& a = shown[k - 1];
+            const SearchDesign& b = shown[k];
+            if (order == 1) {
+                EXPECT_LE(a.maxPeakV, b.maxPeakV) << k;
+            } else {
+                EXPECT_LE(a.switchPositions, b.switchPositions) << k;
+            }
+        }
+        ASSERT_GE(pane().selectedDesign(), 0);
+        const SearchDesign& now = shown[static_cast<std::size_t>(pane().selectedDesign())];
+        EXPECT_EQ(now.winding, selected);
+        EXPECT_EQ(now.worstEfficiencyPct, selectedRows.front().worstEfficiencyPct);
+        EXPECT_EQ(pane().designTable()->rowCount(), static_cast<int>(shown.size()));
+    }
+    pane().orderBox()->setCurrentIndex(0);
+    ASSERT_EQ(pane().designs().size(), bySearch.size());
+    for (std::size_t k = 0; k < bySearch.size(); ++k) {
+        EXPECT_EQ(pane().designs()[k].winding, bySearch[k].winding) << k;
+        EXPECT_EQ(pane().designs()[k].worstEfficiencyPct, bySearch[k].worstEfficiencyPct) << k;
+    }
 }
 
 TEST_F(DesignSearch, StopANewerStartAndClosingTheWindowCancelTheSearch) {
