@@ -423,6 +423,10 @@
         <translation>The frequency must be above zero, R and X finite</translation>
     </message>
     <message>
+        <source>Pozitia comutatorului (Spire comutate) are mai multe spire decat infasurarea</source>
+        <translation>The switch position (switched turns) has more turns than the winding</translation>
+    </message>
+    <message>
         <source>Linie: Z0 peste zero, factor de viteza intre 0 si 1, lungime si pierderi nenegative</source>
         <translation>Line: Z0 above zero, velocity factor between 0 and 1, length and losses not negative</translation>
     </message>
@@ -1368,6 +1372,10 @@ efficiency %5 %</translation>
     <message>
         <source>Aplicat in fereastra principala: n4 = %1</source>
         <translation>Applied in the main window: n4 = %1</translation>
+    </message>
+    <message>
+        <source>Aplicat in fereastra principala: n4 = %1; %2 randuri comutate pe legatura au acum n4 = %1</source>
+        <translation>Applied in the main window: n4 = %1; %2 rows switched on the link now have n4 = %1</translation>
     </message>
     <message>
         <source>Implicit frecventa randului selectat.

@@ -64,8 +64,9 @@ std::vector<Worded> everyText(const Translator& tr) {
     for (const Kind k : {Kind::DivisionByZero, Kind::Overflow, Kind::Invalid})
         add("float error", static_cast<int>(k), floatErrorName(tr, k));
 
-    for (const RowError e : {RowError::BadLoad, RowError::BadLine, RowError::ImpedanceNotFinite,
-                             RowError::Analysis, RowError::NoSetting}) {
+    for (const RowError e :
+         {RowError::BadLoad, RowError::SwitchPosition, RowError::BadLine,
+          RowError::ImpedanceNotFinite, RowError::Analysis, RowError::NoSetting}) {
         RowAnalysis row;
         row.error = e;
         row.failure = AnalysisFailure{Step::Sweep, Kind::Overflow};
