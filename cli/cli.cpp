@@ -218,6 +218,17 @@ int Run::optimize(const CommandArguments& a) {
     }
     out_ << searchCsvText(result);
     out_.flush();
+    if (!result.frontExact())
+        err_ << "tuner: "
+             << fill(tr_.translate(
+                         "CommandLine",
+                         "%1: proiectele nu sunt frontul exact: %2 infasurari ale bobinelor cu "
+                         "priza au peste %3 pozitii utile ale comutatorului; pentru ele s-au "
+                         "incercat doar cea mai buna eficienta, cea mai mica tensiune si cele mai "
+                         "putine pozitii"),
+                     {a.design, std::to_string(result.inexactWindings),
+                      std::to_string(kExactPositions)})
+             << '\n';
     if (!out_)
         return message(fill(tr_.translate("CommandLine", "%1: proiectele nu au putut fi scrise"),
                             {fileName(a.design)}));

@@ -90,7 +90,8 @@ CoverageResult computeCoverage(const TunerDesign& design, double frequencyMhz, s
     // Each worker changes the load of a network of its own.
     std::vector<WorkerNetwork> networks(static_cast<std::size_t>(threads), WorkerNetwork{base});
     // Every point is decided by the match decision with its own load: matched
-    // exactly when the lowest SWR inside the ranges reaches the target.
+    // exactly when the lowest SWR inside the ranges reaches the target, with
+    // the efficiency at the setting shown (settingShown).
     const bool finished = parallelChunks(
         static_cast<int>(map.points.size()), kChunk, threads, stop, report,
         [&](int begin, int end, int worker) {
@@ -99,7 +100,7 @@ CoverageResult computeCoverage(const TunerDesign& design, double frequencyMhz, s
                 CoveragePoint& p = map.points[static_cast<std::size_t>(i)];
                 network.antennaR = p.load.real();
                 network.antennaX = p.load.imag();
-                const TMatch m = lowestSwrSetting(network);
+                const TMatch m = settingShown(network);
                 if (!reachesTarget(m, options.swrTarget)) continue;
                 p.matched = true;
                 p.c1 = m.c1;

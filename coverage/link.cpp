@@ -44,6 +44,12 @@ LinkSuggestion suggestLinkTurns(const TunerDesign& design, const std::vector<Lin
                 const LinkLoad& load = loads[static_cast<std::size_t>(row)];
                 Outcome& out = outcomes[static_cast<std::size_t>(t)];
                 TunerDesign d = design;
+                if (load.turns) {
+                    LoadSpec switched;
+                    switched.turns = load.turns;
+                    if (!tapsFitWinding(design, switched)) continue;
+                    d = designForRow(design, switched);
+                }
                 d.coils[3].turns = n4;
                 if (auto failure = prepareState(state, d, load.frequencyMhz)) {
                     out.failure = failure;
@@ -52,7 +58,7 @@ LinkSuggestion suggestLinkTurns(const TunerDesign& design, const std::vector<Lin
                 out.analysed = true;
                 state.antennaR = load.r;
                 state.antennaX = load.x;
-                const TMatch m = lowestSwrSetting(state);
+                const TMatch m = settingShown(state);
                 if (!reachesTarget(m, options.swrTarget)) continue;
                 LinkTurnsMatch found{n4, m.c1, m.c2, m.swr,
                                      std::numeric_limits<double>::quiet_NaN()};

@@ -2,6 +2,7 @@
 // Which whole numbers of turns of the link L4 match each load, and the one
 // that matches the most antennas.
 
+#include <array>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -23,6 +24,9 @@ struct LinkLoad {
     double frequencyMhz = 0.0;
     double r = 0.0, x = 0.0;  // ohm
     std::string antenna{};    // rows of one antenna share it; empty: a row alone
+    // The row's band switch position (LoadSpec::turns): the coils in circuit
+    // as the table analyses the row; none: the whole winding.
+    std::optional<std::array<double, 5>> turns{};
 };
 
 struct LinkTurnsMatch {
@@ -48,8 +52,11 @@ struct LinkSuggestion {
 };
 
 // For every load, every n4 from kFirstLinkTurns to kLastLinkTurns (the rest of
-// the design as it is): the setting of the lowest SWR (the match decision)
-// and whether it reaches options.swrTarget. Then the n4 that matches the most
+// the design as it is, or for a load with a switch position the coils in
+// circuit as the position sets them, designForRow, with the link at n4
+// turns): the setting shown (settingShown) and whether its SWR reaches
+// options.swrTarget. A position with more turns than the winding matches at
+// no n4. Then the n4 that matches the most
 // antennas (an antenna counts where every one of its rows is matched), ties
 // broken by the rows matched, then by the mean efficiency over those rows.
 // Runs on options.threads threads; stops early, with Cancelled, once `stop`

@@ -545,6 +545,9 @@ class Reader {
                 space.capacitors.push_back({c1[0], c1[1], c2[0], c2[1]});
             }
         }
+        if (const Json* m = find(o, "range_margin_pct", key, false))
+            space.rangeMarginPct =
+                number(*m, member(key, "range_margin_pct"), kRangeMarginPctRange);
         return space;
     }
 
@@ -645,6 +648,10 @@ void writeSearch(Writer& w, const SearchSpace& space) {
             w.raw("}");
         }
         w.raw("]");
+    }
+    if (space.rangeMarginPct != 0.0) {
+        w.raw(",\n   \"range_margin_pct\": ");
+        w.number(space.rangeMarginPct, "search.range_margin_pct");
     }
     w.raw("}");
 }

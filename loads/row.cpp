@@ -82,7 +82,7 @@ LoadAtTuner loadAtTuner(const LoadSpec& load) {
 RowAnalysis analyzeRow(const TunerDesign& design, const LoadSpec& load) {
     RowAnalysis row;
     if (!tapsFitWinding(design, load)) {
-        row.error = RowError::BadLoad;
+        row.error = RowError::SwitchPosition;
         return row;
     }
     const LoadAtTuner at = loadAtTuner(load);

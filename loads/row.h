@@ -24,8 +24,8 @@ namespace tuner {
 // Why a row has no figures.
 enum class RowError {
     None,
-    BadLoad,             // frequency not above zero, a value not finite, or a switch
-                         // position with more turns than the winding
+    BadLoad,             // frequency not above zero, or a value not finite
+    SwitchPosition,      // a switch position with more turns than the winding
     BadLine,             // Z0, velocity factor or length not usable
     ImpedanceNotFinite,  // the line turns the load into an open circuit
     Analysis,            // a step of the analysis failed (failure says which and how)

@@ -273,8 +273,8 @@ LoadTableOutcome printLoadTable(const DesignDocument& given, const RowErrorWordi
         const RowAnalysis& row = rows[k];
         if (!(row.ok() || row.error == RowError::Analysis || row.error == RowError::NoSetting))
             continue;
-        linkLoads.push_back(
-            {loads[k].frequencyMhz, row.atTuner.real(), row.atTuner.imag(), antennaOf(loads[k])});
+        linkLoads.push_back({loads[k].frequencyMhz, row.atTuner.real(), row.atTuner.imag(),
+                             antennaOf(loads[k]), loads[k].turns});
         linkRowOf.push_back(k);
     }
     std::vector<std::string> linkTurns(loads.size());

@@ -6,6 +6,7 @@
 #include <complex>
 #include <limits>
 
+#include "common/fp.h"
 #include "match/polynomial.h"
 #include "network/network.h"
 
@@ -47,6 +48,9 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr int kVerified = 4;
 // Evenly spaced extra candidates along y.
 constexpr int kEvenCandidates = 32;
+// A zero of Re Zb - 50 is tried as an exact match where the rational forms
+// give it a squared reflection below this (C1 can take its reactance).
+constexpr double kExactCandidate = 1e-10;
 
 struct Candidate {
     double t = 0.0;
@@ -111,25 +115,58 @@ struct Best {
     }
 };
 
-}  // namespace
+// The decision's work: the lowest SWR setting, and where asked every exact
+// match (a zero of the reflection) the rectangle holds.
+struct Decision {
+    TMatch best;
+    std::array<TMatch, kMostExactMatches> exact{};
+    int exactCount = 0;
+};
 
-TMatch lowestSwrSetting(const TunerNetwork& network) {
-    TMatch none;
+// A setting solved by the network; false where it cannot be.
+bool solvedAt(const TunerNetwork& network, double c1, double c2, TMatch& m) {
+    InputQuantities qn{};
+    if (!trySolveSetting(network, c1, c2, qn)) return false;
+    m.c1 = c1;
+    m.c2 = c2;
+    m.reZ = qn.reZ;
+    m.imZ = qn.imZ;
+    m.reflection = reflectionOfImpedance(qn.reZ, qn.imZ);
+    m.swr = swrOfReflection(m.reflection);
+    m.matched = m.swr < kMatchSwr;
+    m.solved = true;
+    return true;
+}
+
+// Keeps an exact match unless one at (nearly) the same setting is kept.
+void keepExact(Decision& d, const TMatch& m) {
+    if (!(m.reflection <= kExactReflection)) return;
+    for (int k = 0; k < d.exactCount; ++k) {
+        const TMatch& o = d.exact[static_cast<std::size_t>(k)];
+        if (std::fabs(o.c1 - m.c1) <= 1e-9 * std::max(o.c1, m.c1) &&
+            std::fabs(o.c2 - m.c2) <= 1e-9 * std::max(o.c2, m.c2)) {
+            if (m.reflection < o.reflection) d.exact[static_cast<std::size_t>(k)] = m;
+            return;
+        }
+    }
+    if (d.exactCount < kMostExactMatches) d.exact[static_cast<std::size_t>(d.exactCount++)] = m;
+}
+
+void decide(const TunerNetwork& network, bool wantExact, Decision& out) {
     const double w = network.omega;
     const double c1Lo = std::min(network.c1Min, network.c1Max),
                  c1Hi = std::max(network.c1Min, network.c1Max);
     const double c2Lo = std::min(network.c2Min, network.c2Max),
                  c2Hi = std::max(network.c2Min, network.c2Max);
     const double big = std::numeric_limits<double>::max();
-    if (!(w > 0.0 && w <= big && c1Lo > 0.0 && c1Hi <= big && c2Lo > 0.0 && c2Hi <= big))
-        return none;
+    if (!(w > 0.0 && w <= big && c1Lo > 0.0 && c1Hi <= big && c2Lo > 0.0 && c2Hi <= big)) return;
     // Reactances: y from the largest C2 (smallest y) to the smallest.
     const double y0 = 1.0 / (w * c2Hi), y1 = 1.0 / (w * c2Lo);
     const double xLo = 1.0 / (w * c1Hi), xHi = 1.0 / (w * c1Lo);
-    if (!std::isfinite(y1) || !std::isfinite(xHi)) return none;
+    if (!std::isfinite(y1) || !std::isfinite(xHi)) return;
 
     InputPolynomials ip;
-    if (!inputPolynomials(network, y0, y1, ip)) return none;
+    if (!inputPolynomials(network, y0, y1, ip)) return;
     const Rational r{ComplexQuadratic(ip.n), ComplexQuadratic(ip.d), xLo, xHi};
     const Polynomial& nr = r.n.re;
     const Polynomial& ni = r.n.im;
@@ -139,11 +176,21 @@ TMatch lowestSwrSetting(const TunerNetwork& network) {
     const Polynomial s = ni * dr - nr * di;  // Im(N conj D)
     const Polynomial q = normOf(dr, di);     // |D|^2
 
+    // The setting of a candidate, held to the typed bounds where it lies on them.
+    auto settingOf = [&](const Candidate& c) {
+        double c2 = c.t <= 0.0 ? c2Hi : c.t >= 1.0 ? c2Lo : 1.0 / (w * (y0 + c.t * (y1 - y0)));
+        double c1 = c.x <= xLo ? c1Hi : c.x >= xHi ? c1Lo : 1.0 / (w * c.x);
+        return std::pair{std::clamp(c1, c1Lo, c1Hi), std::clamp(c2, c2Lo, c2Hi)};
+    };
+
     PointList points;
     points.add(0.0);
     points.add(1.0);
     for (int k = 1; k < kEvenCandidates; ++k) points.add(static_cast<double>(k) / kEvenCandidates);
-    criticalPoints(p - kReferenceOhm * q, points);
+    // Where Re Zb = 50: every exact match lies at one of these.
+    PointList zeros;
+    criticalPoints(p - kReferenceOhm * q, zeros);
+    for (int k = 0; k < zeros.size; ++k) points.add(zeros.at[static_cast<std::size_t>(k)]);
     criticalPoints(quotientSlope(p, q), points);
     for (const double xb : {xLo, xHi}) {
         criticalPoints(s - xb * q, points);
@@ -158,28 +205,63 @@ TMatch lowestSwrSetting(const TunerNetwork& network) {
     Best best;
     for (int k = 0; k < points.size; ++k) best.offer(r.at(points.at[static_cast<std::size_t>(k)]));
 
-    TMatch m;
+    TMatch& m = out.best;
     for (int k = 0; k < best.size; ++k) {
-        const Candidate& c = best.kept[static_cast<std::size_t>(k)];
-        // The setting, held to the typed bounds where it lies on them.
-        double c2 = c.t <= 0.0 ? c2Hi : c.t >= 1.0 ? c2Lo : 1.0 / (w * (y0 + c.t * (y1 - y0)));
-        double c1 = c.x <= xLo ? c1Hi : c.x >= xHi ? c1Lo : 1.0 / (w * c.x);
-        c1 = std::clamp(c1, c1Lo, c1Hi);
-        c2 = std::clamp(c2, c2Lo, c2Hi);
-        InputQuantities qn{};
-        if (!trySolveSetting(network, c1, c2, qn)) continue;
-        const double g = reflectionOfImpedance(qn.reZ, qn.imZ);
-        if (m.solved && !(g < m.reflection)) continue;
-        m.c1 = c1;
-        m.c2 = c2;
-        m.reZ = qn.reZ;
-        m.imZ = qn.imZ;
-        m.reflection = g;
-        m.swr = swrOfReflection(g);
-        m.matched = m.swr < kMatchSwr;
-        m.solved = true;
+        const auto [c1, c2] = settingOf(best.kept[static_cast<std::size_t>(k)]);
+        TMatch at;
+        if (!solvedAt(network, c1, c2, at)) continue;
+        if (wantExact) keepExact(out, at);
+        if (m.solved && !(at.reflection < m.reflection)) continue;
+        m = at;
     }
-    return m;
+    if (!wantExact) return;
+    // Every zero of Re Zb - 50 whose reactance C1 can take is an exact match.
+    for (int k = 0; k < zeros.size; ++k) {
+        const Candidate c = r.at(zeros.at[static_cast<std::size_t>(k)]);
+        if (!(c.g <= kExactCandidate)) continue;
+        const auto [c1, c2] = settingOf(c);
+        TMatch at;
+        if (solvedAt(network, c1, c2, at)) keepExact(out, at);
+    }
+}
+
+}  // namespace
+
+TMatch lowestSwrSetting(const TunerNetwork& network) {
+    Decision d;
+    decide(network, false, d);
+    return d.best;
+}
+
+TMatch settingShown(const TunerNetwork& network) {
+    Decision d;
+    decide(network, true, d);
+    TMatch shown = d.best;
+    if (d.exactCount == 0) return shown;
+    // The least loss in the tuner: the highest efficiency with the skin
+    // effect. The loss is P (1 - efficiency), so the choice holds at any power.
+    double bestEfficiency = -std::numeric_limits<double>::infinity();
+    int chosen = -1;
+    for (int k = 0; k < d.exactCount; ++k) {
+        const TMatch& e = d.exact[static_cast<std::size_t>(k)];
+        double efficiency = -std::numeric_limits<double>::infinity();
+        if (d.exactCount > 1) {
+            try {
+                efficiency = tunerStress(network, e.c1, e.c2).efficiencyRf;
+            } catch (const FloatError&) {
+                continue;
+            }
+        }
+        if (chosen < 0 || efficiency > bestEfficiency) {
+            bestEfficiency = efficiency;
+            chosen = k;
+        }
+    }
+    if (chosen >= 0) {
+        shown = d.exact[static_cast<std::size_t>(chosen)];
+        shown.exactMatches = d.exactCount;
+    }
+    return shown;
 }
 
 }  // namespace tuner

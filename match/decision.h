@@ -19,6 +19,23 @@ namespace tuner {
 // several threads over networks of their own or one shared network.
 TMatch lowestSwrSetting(const TunerNetwork& network);
 
+// A setting is an exact match where its reflection is at most this
+// (SWR 1.0000002): a zero of the reflection, up to rounding.
+inline constexpr double kExactReflection = 1e-7;
+// The most exact matches one decision holds apart (Re Zb = 50 is a
+// polynomial of degree four in C2's reactance).
+inline constexpr int kMostExactMatches = 8;
+
+// The setting shown for a load, the one rule of the program: where the
+// closed rectangle holds exact matches (every zero of the reflection, found
+// as the match decision finds them), the one with the least loss in the
+// tuner, i.e. the highest efficiency with the skin effect (tunerStress's
+// efficiencyRf; the loss is P (1 - efficiency), so the choice is the same at
+// every power); where it holds none, the lowest SWR (lowestSwrSetting).
+// TMatch::exactMatches says how many exact matches there were. The ratings
+// are judged at this setting only. Allocates nothing.
+TMatch settingShown(const TunerNetwork& network);
+
 // Whether a setting counts as matched against an SWR target.
 inline bool reachesTarget(const TMatch& m, double swrTarget) {
     return m.solved && m.swr <= swrTarget;

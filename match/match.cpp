@@ -355,10 +355,13 @@ TMatch findMatch(const TCircuitState& state) {
     m.swr = swrOf(best.reflection);
     m.matched = m.swr < kMatchSwr;
     m.solved = best.solved;
-    // The match decision has the last word: its setting wherever it is no
-    // worse, so that every verdict of the program names the same setting.
-    const TMatch exact = lowestSwrSetting(state);
-    if (exact.solved && (!m.solved || exact.reflection <= m.reflection)) m = exact;
+    // The match decision has the last word wherever it solved a setting: the
+    // setting it shows (among several exact matches the least lossy), so that
+    // every verdict and every figure of the program comes from the same
+    // setting, to the last bit. Its SWR is the lowest of the rectangle up to
+    // rounding; the search above stands where the decision solved nothing.
+    const TMatch shown = settingShown(state);
+    if (shown.solved) m = shown;
     return m;
 }
 

@@ -22,6 +22,9 @@ struct TMatch {
     double swr = 0.0;             // (1 + |G|) / (1 - |G|); infinite for |G| >= 1
     bool matched = false;         // swr < kMatchSwr
     bool solved = false;          // the network was solved at (c1, c2)
+    // The exact matches the rectangle holds where the setting is one of them
+    // (settingShown); 0 otherwise.
+    int exactMatches = 0;
 };
 
 // The radio-frequency helpers every part of the program uses.

@@ -106,6 +106,9 @@ struct CapacitorChoice {
 struct SearchSpace {
     std::array<CoilRange, 5> coils{};           // L1 .. L5
     std::vector<CapacitorChoice> capacitors{};  // empty: the design's ranges alone
+    // The share of each capacitor's range, in %, kept free at both ends: a
+    // row counts as matched only at a setting that far from the end stops.
+    double rangeMarginPct = 0.0;
 
     friend bool operator==(const SearchSpace&, const SearchSpace&) = default;
 };

@@ -21,6 +21,7 @@
 //   a load's name, its antenna's name, a cable's name
 //                                 at most 100 characters
 //   SWR that counts as matched    1.01 .. 3
+//   search's range margin         0 .. 40 % of each capacitor's range at each end
 //
 // The window's own entries are not held to these: what its run reads is the
 // run's business, as it always was.
@@ -48,6 +49,8 @@ struct ValueRange {
 inline constexpr ValueRange kTurnsRange{0.0, 1000.0};
 // The capacitor choices a design search may be given.
 inline constexpr std::size_t kMaxCapacitorChoices = 16;
+// The share of each capacitor's range a design search keeps free at each end.
+inline constexpr ValueRange kRangeMarginPctRange{0.0, 40.0};
 inline constexpr ValueRange kCoilMmRange{0.0, 10000.0};
 inline constexpr ValueRange kFrequencyMhzRange{0.01, 1000.0};
 inline constexpr ValueRange kCapacitancePfRange{0.0, 1e6};

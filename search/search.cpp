@@ -17,6 +17,8 @@
 #include "common/fp.h"
 #include "match/decision.h"
 #include "model/analysis.h"
+#include "model/entries.h"
+#include "model/limits.h"
 
 // Why the enumeration finds the most antennas a space allows.
 //
@@ -129,12 +131,15 @@ double maxOf(const std::array<double, 3>& v) {
 
 struct Setup {
     const DesignDocument& doc;
-    std::vector<std::vector<double>> values;  // per coil
-    std::vector<int> untapped, tapped;        // coil indices
+    std::vector<std::vector<double>> values;   // per coil
+    std::vector<std::vector<double>> lengths;  // per coil and value: as a design file gives it back
+    std::vector<int> untapped, tapped;         // coil indices
     int mains = 1, taps = 1, choices = 1;
     std::vector<std::vector<int>> tapDigits;  // [tap setting][j]: value index of tapped[j]
     std::vector<std::vector<int>> allowed;    // [winding of the tapped coils]: tap settings
-    std::vector<CapacitorChoice> capacitors;  // the choices (the design's where none given)
+    // The choices (the design's where none given): as the search decides
+    // with them (the range margin taken off both ends) and as written.
+    std::vector<CapacitorChoice> capacitors, written;
     bool designCapacitors = true;
 
     int rows = 0, antennas = 0;
@@ -167,14 +172,21 @@ struct Setup {
     }
 
     // The tuner with the given turns (a winding, or the turns in circuit)
-    // at the design's pitch and with a capacitor choice.
-    TunerDesign designWith(const std::array<double, 5>& turns, int choice) const {
+    // at the design's pitch and with a capacitor choice, as the search
+    // decides with it or, `asWritten`, with the choice's whole ranges.
+    TunerDesign designWith(const std::array<double, 5>& turns, int choice,
+                           bool asWritten = false) const {
         TunerDesign d = doc.design;
         for (std::size_t k = 0; k < 5; ++k) {
             d.coils[k].turns = turns[k];
-            d.coils[k].lengthMm = lengthAt(doc.design.coils[k], turns[k]);
+            const std::vector<double>& v = values[k];
+            const auto at = std::lower_bound(v.begin(), v.end(), turns[k]);
+            d.coils[k].lengthMm = at != v.end() && *at == turns[k]
+                                      ? lengths[k][static_cast<std::size_t>(at - v.begin())]
+                                      : lengthAt(doc.design.coils[k], turns[k]);
         }
-        const CapacitorChoice& c = capacitors[static_cast<std::size_t>(choice)];
+        const CapacitorChoice& c =
+            (asWritten ? written : capacitors)[static_cast<std::size_t>(choice)];
         d.c1MinPf = c.c1MinPf;
         d.c1MaxPf = c.c1MaxPf;
         d.c2MinPf = c.c2MinPf;
@@ -196,10 +208,15 @@ struct Score {
     double worstEff = 0.0, maxV = 0.0;  // in those steps
     int positions = 0;
     std::uint64_t order = 0;
+    // Among designs equal in the aims: the antennas whose rows do not all
+    // share one position (the switch moves inside the antenna's band).
+    int splitAntennas = 0;
 };
 
-Score scoreFor(int antennas, double worstEff, double maxV, int positions, std::uint64_t order) {
-    return {antennas, std::round(worstEff * 1e4), std::round(maxV * 1e2), positions, order};
+Score scoreFor(int antennas, double worstEff, double maxV, int positions, std::uint64_t order,
+               int splitAntennas = 0) {
+    return {antennas,     std::round(worstEff * 1e4), std::round(maxV * 1e2), positions, order,
+            splitAntennas};
 }
 
 struct Point {
@@ -217,11 +234,17 @@ bool dominates(const Score& a, const Score& b) {
     const bool noWorse = a.worstEff >= b.worstEff && a.maxV <= b.maxV && a.positions <= b.positions;
     return noWorse && !sameObjectives(a, b);
 }
+// Of designs the same in the aims, the one whose antennas keep one position
+// across their bands more often, then the first.
+bool keptBefore(const Score& a, const Score& b) {
+    if (a.splitAntennas != b.splitAntennas) return a.splitAntennas < b.splitAntennas;
+    return a.order < b.order;
+}
 // a is kept before b: it matches more antennas, or as many and dominates
-// it, or is the same and came first.
+// it, or is the same and kept before it.
 bool beats(const Score& a, const Score& b) {
     if (a.antennas != b.antennas) return a.antennas > b.antennas;
-    return dominates(a, b) || (sameObjectives(a, b) && a.order < b.order);
+    return dominates(a, b) || (sameObjectives(a, b) && keptBefore(a, b));
 }
 const Score& scoreOf(const Point& p) {
     return p.score;
@@ -232,10 +255,17 @@ bool bestFirst(const Score& a, const Score& b) {
     if (a.worstEff != b.worstEff) return a.worstEff > b.worstEff;
     if (a.maxV != b.maxV) return a.maxV < b.maxV;
     if (a.positions != b.positions) return a.positions < b.positions;
-    return a.order < b.order;
+    return keptBefore(a, b);
 }
 
 // ---------------------------------------------------------------- a worker
+
+// One way a row can be served: a position of the winding that matches it.
+struct Option {
+    double efficiency = 0.0, volts = 0.0;
+    int row = 0;    // index into the active rows
+    int local = 0;  // index into the winding's useful positions
+};
 
 struct Candidate {
     Score score;
@@ -262,8 +292,20 @@ struct Worker {
     std::vector<int> stamp;  // per tap setting
     int stampId = 0;
     std::vector<int> candidateTaps;  // [slot][row]
+    std::vector<int> freeSlots;      // slots of candidates beaten since
+    std::vector<int> scratchTaps;    // per row: the assignment being offered
     std::vector<Candidate> candidates, kept;
+    // The exact front of one winding of the tapped coils: its options as
+    // (efficiency, voltage, active row, position) best efficiency first, the
+    // rows each position matches, the positions each needs of the winding.
+    std::vector<Option> options;
+    std::vector<std::uint64_t> rowsOfPosition;  // [local position][word]
+    std::vector<unsigned> needs;                // [local position]: tapped coils at the winding
+    std::vector<double> rowMinV;                // per active row
+    std::vector<int> rowPick;                   // per active row: local position
+    std::uint32_t sequence = 0;                 // candidates of the winding so far
     long long decisions = 0;
+    long long inexactWindings = 0;
 };
 
 // Decides row `row` with the coil model and the capacitor choice: the lowest
@@ -276,7 +318,7 @@ Outcome decide(Worker& w, const Setup& s, const CoilModel& model, int choice, in
     if (setOperatingPoint(
             state, s.opsFor[static_cast<std::size_t>(choice)][static_cast<std::size_t>(row)]))
         return o;
-    const TMatch m = lowestSwrSetting(state);
+    const TMatch m = settingShown(state);
     ++w.decisions;
     if (!m.solved) return o;
     o.swr = m.swr;
@@ -311,7 +353,12 @@ struct Shared {
 
 class Search {
   public:
-    Search(const Setup& setup, Shared& shared) : s_(setup), shared_(shared) {}
+    // `stop` is looked at before every match decision, so a stop ends the
+    // work within one decision per thread; `progress` hears of every row
+    // decided, so a large main winding reports as it goes.
+    Search(const Setup& setup, Shared& shared, const std::stop_token& stop,
+           ProgressReport& progress, int items)
+        : s_(setup), shared_(shared), stop_(stop), progress_(progress), items_(items) {}
 
     void prepareWorker(Worker& w) const {
         const std::size_t rows = static_cast<std::size_t>(s_.rows);
@@ -340,9 +387,15 @@ class Search {
         w.bestCoverE.reserve(taps);
         w.bestCoverV.reserve(taps);
         w.stamp.assign(taps, 0);
-        w.candidateTaps.resize(taps * kCandidateKinds * rows);
+        w.candidateTaps.reserve(taps * kCandidateKinds * rows);
         w.candidates.reserve(taps * kCandidateKinds);
         w.kept.reserve(taps * kCandidateKinds);
+        w.scratchTaps.resize(rows);
+        w.options.reserve(rows * static_cast<std::size_t>(kExactPositions));
+        w.rowsOfPosition.resize(static_cast<std::size_t>(kExactPositions) * words);
+        w.needs.resize(static_cast<std::size_t>(kExactPositions));
+        w.rowMinV.resize(rows);
+        w.rowPick.resize(rows);
     }
 
     // One main winding with one capacitor choice: every row decided at every
@@ -351,6 +404,7 @@ class Search {
         const int choice = item / s_.mains;
         const int main = item % s_.mains;
         for (int tap = 0; tap < s_.taps; ++tap) {
+            if (stop_.stop_requested()) return;
             CoilModel& m = w.models[static_cast<std::size_t>(tap)];
             const TunerDesign d = s_.designWith(s_.inCircuit(main, tap), choice);
             m.ok = !prepareState(w.network, d, s_.firstFrequency).has_value();
@@ -377,6 +431,10 @@ class Search {
             return ha != hb ? ha > hb : a < b;
         });
         const std::uint64_t first = orderOf(choice, main, 0, 0);
+        w.candidates.clear();
+        w.candidateTaps.clear();
+        w.freeSlots.clear();
+        int rowsDecided = 0;
         for (int r : w.rowOrder) {
             const int a = s_.antennaOfRow[static_cast<std::size_t>(r)];
             if (w.dead[static_cast<std::size_t>(a)]) continue;
@@ -385,6 +443,7 @@ class Search {
             Outcome* row =
                 &w.outcomes[static_cast<std::size_t>(r) * static_cast<std::size_t>(s_.taps)];
             for (int tap = 0; tap < s_.taps; ++tap) {
+                if (stop_.stop_requested()) return;
                 const Outcome o = decide(w, s_, w.models[static_cast<std::size_t>(tap)], choice, r);
                 row[tap] = o;
                 if (!o.ok) continue;
@@ -393,6 +452,9 @@ class Search {
                 vDown = std::min(vDown, o.maxPeakV);
             }
             w.rowDecided[static_cast<std::size_t>(r)] = 1;
+            ++rowsDecided;
+            progress_.report((finished_.load() + static_cast<double>(rowsDecided) / s_.rows) /
+                             items_);
             w.effUp[static_cast<std::size_t>(r)] = effUp;
             w.vDown[static_cast<std::size_t>(r)] = vDown;
             if (!any) {
@@ -409,10 +471,15 @@ class Search {
             }
         }
 
-        w.candidates.clear();
-        for (int winding = 0; winding < s_.taps; ++winding) addCandidates(w, choice, main, winding);
+        for (int winding = 0; winding < s_.taps; ++winding) {
+            if (stop_.stop_requested()) return;
+            addCandidates(w, choice, main, winding);
+        }
         offer(w, choice, main);
     }
+
+    // A main winding is done (however it ended).
+    void finished() { ++finished_; }
 
   private:
     // Whether a design of the front beats every design of this main winding
@@ -445,7 +512,7 @@ class Search {
         for (const Score& p : w.front)
             if (p.antennas == best && p.worstEff >= bound.worstEff && p.maxV <= bound.maxV &&
                 p.positions <= bound.positions &&
-                (!sameObjectives(p, bound) || p.order < bound.order))
+                (!sameObjectives(p, bound) || (p.splitAntennas == 0 && p.order < bound.order)))
                 return true;
         return false;
     }
@@ -455,13 +522,180 @@ class Search {
                           static_cast<std::size_t>(tap)];
     }
 
-    std::uint64_t orderOf(int choice, int main, int winding, int kind) const {
+    // A candidate's place in the enumeration: its winding's (the capacitor
+    // choice, the main winding, the winding of the tapped coils), then its
+    // place among that winding's candidates.
+    std::uint64_t orderOf(int choice, int main, int winding, std::uint32_t sequence) const {
         const std::uint64_t item =
             static_cast<std::uint64_t>(choice) * static_cast<std::uint64_t>(s_.mains) +
             static_cast<std::uint64_t>(main);
-        return (item * static_cast<std::uint64_t>(s_.taps) + static_cast<std::uint64_t>(winding)) *
-                   kCandidateKinds +
-               static_cast<std::uint64_t>(kind);
+        return ((item * static_cast<std::uint64_t>(s_.taps) + static_cast<std::uint64_t>(winding))
+                << 32) |
+               sequence;
+    }
+
+    // Offers the assignment in w.scratchTaps (a position per row, -1 for the
+    // rows of antennas not matched) to the main winding's candidates, which
+    // stay the non-dominated ones.
+    void addCandidate(Worker& w, int choice, int main, int winding, int matched) {
+        double worst = std::numeric_limits<double>::infinity(), maxV = 0.0;
+        int positions = 0;
+        ++w.stampId;
+        for (int r : w.activeRows) {
+            const int tap = w.scratchTaps[static_cast<std::size_t>(r)];
+            const Outcome& o = outcome(w, r, tap);
+            worst = std::min(worst, o.efficiencyPct);
+            maxV = std::max(maxV, o.maxPeakV);
+            if (w.stamp[static_cast<std::size_t>(tap)] != w.stampId) {
+                w.stamp[static_cast<std::size_t>(tap)] = w.stampId;
+                ++positions;
+            }
+        }
+        int split = 0;
+        for (int a = 0; a < s_.antennas; ++a) {
+            if (!w.antennaMatched[static_cast<std::size_t>(a)]) continue;
+            int first = -1;
+            for (int r : s_.rowsOfAntenna[static_cast<std::size_t>(a)]) {
+                const int tap = w.scratchTaps[static_cast<std::size_t>(r)];
+                if (first < 0) first = tap;
+                if (tap != first) {
+                    ++split;
+                    break;
+                }
+            }
+        }
+        Candidate c;
+        c.score = scoreFor(matched, worst, maxV, positions,
+                           orderOf(choice, main, winding, w.sequence++), split);
+        for (const Candidate& k : w.candidates)
+            if (beats(k.score, c.score)) return;
+        for (std::size_t i = 0; i < w.candidates.size();) {
+            if (beats(c.score, w.candidates[i].score)) {
+                w.freeSlots.push_back(w.candidates[i].slot);
+                w.candidates[i] = w.candidates.back();
+                w.candidates.pop_back();
+            } else {
+                ++i;
+            }
+        }
+        c.worstEff = worst;
+        c.maxV = maxV;
+        c.winding = winding;
+        const std::size_t rows = static_cast<std::size_t>(s_.rows);
+        if (!w.freeSlots.empty()) {
+            c.slot = w.freeSlots.back();
+            w.freeSlots.pop_back();
+        } else {
+            c.slot = static_cast<int>(w.candidateTaps.size() / rows);
+            w.candidateTaps.resize(w.candidateTaps.size() + rows);
+        }
+        std::copy(w.scratchTaps.begin(), w.scratchTaps.end(),
+                  w.candidateTaps.begin() +
+                      static_cast<std::ptrdiff_t>(static_cast<std::size_t>(c.slot) * rows));
+        w.candidates.push_back(c);
+    }
+
+    // The exact front of one winding of the tapped coils over the active
+    // rows: every set S of its useful positions that needs this winding (no
+    // smaller winding allows S, which gives the same designs) and serves
+    // every active row, and for each S, every worst efficiency e a row's
+    // option sets, the least highest voltage with every row at a position of
+    // S whose efficiency is e or more. Every design of the winding is matched
+    // or beaten in all three aims by one of these, and each is a design.
+    // False where the useful positions are too many to try every set.
+    bool exactCandidates(Worker& w, int choice, int main, int winding, int matched) {
+        const std::vector<int>& allowed = s_.allowed[static_cast<std::size_t>(winding)];
+        const std::size_t active = w.activeRows.size();
+        const std::size_t words = (active + 63) / 64;
+        w.useful.clear();
+        for (int tap : allowed) {
+            bool any = false;
+            for (std::size_t i = 0; i < active && !any; ++i)
+                any = outcome(w, w.activeRows[i], tap).ok;
+            if (!any) continue;
+            if (static_cast<int>(w.useful.size()) == kExactPositions) return false;
+            w.useful.push_back(tap);
+        }
+        const int u = static_cast<int>(w.useful.size());
+        const std::vector<int>& digits = s_.tapDigits[static_cast<std::size_t>(winding)];
+        unsigned allCoils = 0;
+        for (std::size_t j = 0; j < s_.tapped.size(); ++j) allCoils |= 1u << j;
+        w.options.clear();
+        for (int l = 0; l < u; ++l) {
+            const int tap = w.useful[static_cast<std::size_t>(l)];
+            std::uint64_t* m = &w.rowsOfPosition[static_cast<std::size_t>(l) * words];
+            std::fill(m, m + words, 0);
+            for (std::size_t i = 0; i < active; ++i) {
+                const Outcome& o = outcome(w, w.activeRows[i], tap);
+                if (!o.ok) continue;
+                m[i / 64] |= std::uint64_t{1} << (i % 64);
+                w.options.push_back({o.efficiencyPct, o.maxPeakV, static_cast<int>(i), l});
+            }
+            unsigned need = 0;
+            for (std::size_t j = 0; j < s_.tapped.size(); ++j)
+                if (s_.tapDigits[static_cast<std::size_t>(tap)][j] == digits[j]) need |= 1u << j;
+            w.needs[static_cast<std::size_t>(l)] = need;
+        }
+        std::sort(w.options.begin(), w.options.end(), [](const Option& a, const Option& b) {
+            if (a.efficiency != b.efficiency) return a.efficiency > b.efficiency;
+            if (a.volts != b.volts) return a.volts < b.volts;
+            if (a.row != b.row) return a.row < b.row;
+            return a.local < b.local;
+        });
+        const double inf = std::numeric_limits<double>::infinity();
+        for (std::uint32_t set = 1; set < (std::uint32_t{1} << u); ++set) {
+            if (stop_.stop_requested()) return true;
+            unsigned need = 0;
+            std::fill(w.uncovered.begin(), w.uncovered.begin() + static_cast<std::ptrdiff_t>(words),
+                      0);
+            for (int l = 0; l < u; ++l) {
+                if (!(set >> l & 1u)) continue;
+                need |= w.needs[static_cast<std::size_t>(l)];
+                const std::uint64_t* m = &w.rowsOfPosition[static_cast<std::size_t>(l) * words];
+                for (std::size_t q = 0; q < words; ++q) w.uncovered[q] |= m[q];
+            }
+            if (need != allCoils) continue;
+            bool full = true;
+            for (std::size_t q = 0; q < words && full; ++q) {
+                const std::uint64_t want = q + 1 < words || active % 64 == 0
+                                               ? ~std::uint64_t{0}
+                                               : (std::uint64_t{1} << (active % 64)) - 1;
+                full = w.uncovered[q] == want;
+            }
+            if (!full) continue;
+            // Lowering e option by option: each row's least voltage among the
+            // options of S at e or above; the highest of them falls.
+            std::fill(w.rowMinV.begin(), w.rowMinV.begin() + static_cast<std::ptrdiff_t>(active),
+                      inf);
+            std::size_t served = 0;
+            double lastV = inf, maxV = inf;
+            for (std::size_t k = 0; k < w.options.size(); ++k) {
+                const Option& o = w.options[k];
+                double& v = w.rowMinV[static_cast<std::size_t>(o.row)];
+                if ((set >> o.local & 1u) && o.volts < v) {
+                    if (v == inf) ++served;
+                    const bool wasMax = v == maxV;
+                    v = o.volts;
+                    w.rowPick[static_cast<std::size_t>(o.row)] = o.local;
+                    if (served == active && (wasMax || maxV == inf)) {
+                        maxV = 0.0;
+                        for (std::size_t i = 0; i < active; ++i)
+                            maxV = std::max(maxV, w.rowMinV[i]);
+                    }
+                }
+                // Offer once every option of this efficiency is in.
+                if (served != active || !(maxV < lastV)) continue;
+                if (k + 1 < w.options.size() && w.options[k + 1].efficiency == o.efficiency)
+                    continue;
+                lastV = maxV;
+                std::fill(w.scratchTaps.begin(), w.scratchTaps.end(), -1);
+                for (std::size_t i = 0; i < active; ++i)
+                    w.scratchTaps[static_cast<std::size_t>(w.activeRows[i])] =
+                        w.useful[static_cast<std::size_t>(w.rowPick[i])];
+                addCandidate(w, choice, main, winding, matched);
+            }
+        }
+        return true;
     }
 
     // The candidates of one winding of the tapped coils.
@@ -492,39 +726,17 @@ class Search {
         if (matched == 0 || matched < shared_.bestAntennas.load()) return;
         std::sort(w.activeRows.begin(), w.activeRows.end());
 
-        auto slotTaps = [&w, this](int slot) {
-            return &w.candidateTaps[static_cast<std::size_t>(slot) *
-                                    static_cast<std::size_t>(s_.rows)];
+        if (exactCandidates(w, choice, main, winding, matched)) return;
+        // Too many positions to try every set: the best efficiency per row,
+        // the lowest voltage per row, and the fewest positions with either.
+        ++w.inexactWindings;
+        auto add = [&](auto&& tapOfRow) {
+            std::fill(w.scratchTaps.begin(), w.scratchTaps.end(), -1);
+            for (int r : w.activeRows) w.scratchTaps[static_cast<std::size_t>(r)] = tapOfRow(r);
+            addCandidate(w, choice, main, winding, matched);
         };
-        auto add = [&](int kind, auto&& tapOfRow) {
-            const int slot = static_cast<int>(w.candidates.size());
-            int* taps = slotTaps(slot);
-            std::fill(taps, taps + s_.rows, -1);
-            double worst = std::numeric_limits<double>::infinity(), maxV = 0.0;
-            int positions = 0;
-            ++w.stampId;
-            for (int r : w.activeRows) {
-                const int tap = tapOfRow(r);
-                taps[r] = tap;
-                const Outcome& o = outcome(w, r, tap);
-                worst = std::min(worst, o.efficiencyPct);
-                maxV = std::max(maxV, o.maxPeakV);
-                if (w.stamp[static_cast<std::size_t>(tap)] != w.stampId) {
-                    w.stamp[static_cast<std::size_t>(tap)] = w.stampId;
-                    ++positions;
-                }
-            }
-            Candidate c;
-            c.score =
-                scoreFor(matched, worst, maxV, positions, orderOf(choice, main, winding, kind));
-            c.worstEff = worst;
-            c.maxV = maxV;
-            c.winding = winding;
-            c.slot = slot;
-            w.candidates.push_back(c);
-        };
-        add(0, [&w](int r) { return w.bestEff[static_cast<std::size_t>(r)]; });
-        add(1, [&w](int r) { return w.bestV[static_cast<std::size_t>(r)]; });
+        add([&w](int r) { return w.bestEff[static_cast<std::size_t>(r)]; });
+        add([&w](int r) { return w.bestV[static_cast<std::size_t>(r)]; });
 
         if (!coverRows(w, winding)) return;
         // Within the positions of the cover, the best efficiency or the
@@ -546,8 +758,8 @@ class Search {
                 return best;
             };
         };
-        add(2, within(w.bestCoverE, true));
-        add(3, within(w.bestCoverV, false));
+        add(within(w.bestCoverE, true));
+        add(within(w.bestCoverV, false));
     }
 
     // The worst efficiency and highest voltage over the active rows when
@@ -737,6 +949,10 @@ class Search {
 
     const Setup& s_;
     Shared& shared_;
+    const std::stop_token& stop_;
+    ProgressReport& progress_;
+    int items_ = 1;
+    std::atomic<int> finished_{0};
 };
 
 // ---------------------------------------------------------------- records
@@ -777,6 +993,21 @@ int distinctPositions(const std::vector<SearchRow>& rows) {
     return static_cast<int>(seen.size());
 }
 
+// The antennas matched whose rows do not all share one position.
+int splitAntennas(const Setup& s, const SearchDesign& d) {
+    int split = 0;
+    for (const std::vector<int>& rows : s.rowsOfAntenna) {
+        bool matched = true, one = true;
+        for (int r : rows) {
+            const SearchRow& row = d.rows[static_cast<std::size_t>(r)];
+            matched = matched && row.matched;
+            one = one && row.turns == d.rows[static_cast<std::size_t>(rows.front())].turns;
+        }
+        split += matched && !one;
+    }
+    return split;
+}
+
 // The summary of a design from its rows.
 void summarise(const Setup& s, SearchDesign& d) {
     d.antennas = s.antennas;
@@ -806,7 +1037,7 @@ void summarise(const Setup& s, SearchDesign& d) {
 
 SearchDesign designHead(const Setup& s, const Point& p) {
     SearchDesign d;
-    d.winding = s.designWith(windingTurns(s, p), p.choice);
+    d.winding = s.designWith(windingTurns(s, p), p.choice, true);
     d.capacitorChoice = s.designCapacitors ? -1 : p.choice;
     d.rows.resize(static_cast<std::size_t>(s.rows));
     return d;
@@ -981,6 +1212,15 @@ std::optional<SearchMessage> checkCoil(const TunerDesign& design, const CoilRang
     return std::nullopt;
 }
 
+// The design as the entries show it, or as it is where they cannot.
+TunerDesign shownOrSame(const TunerDesign& d) {
+    try {
+        return asEntriesShow(d);
+    } catch (const FloatError&) {
+        return d;
+    }
+}
+
 // The values of each coil, the main windings and the tap settings, and the
 // capacitor choices.
 void setSpace(Setup& s, const SearchSpace& space) {
@@ -1021,6 +1261,45 @@ void setSpace(Setup& s, const SearchSpace& space) {
             {doc.design.c1MinPf, doc.design.c1MaxPf, doc.design.c2MinPf, doc.design.c2MaxPf}};
     else
         s.capacitors = space.capacitors;
+    // Lengths and capacitances as a design file written with them reads
+    // back (the entries keep two decimals): the designs found are analysed
+    // with the values that are written, so the file gives the same figures.
+    std::size_t most = 0;
+    for (const auto& v : s.values) most = std::max(most, v.size());
+    s.lengths.resize(5);
+    for (std::size_t i = 0; i < most; ++i) {
+        TunerDesign d = doc.design;
+        for (std::size_t k = 0; k < 5; ++k)
+            if (i < s.values[k].size()) {
+                d.coils[k].turns = s.values[k][i];
+                d.coils[k].lengthMm = lengthAt(doc.design.coils[k], s.values[k][i]);
+            }
+        const TunerDesign shown = shownOrSame(d);
+        for (std::size_t k = 0; k < 5; ++k)
+            if (i < s.values[k].size()) s.lengths[k].push_back(shown.coils[k].lengthMm);
+    }
+    for (CapacitorChoice& c : s.capacitors) {
+        TunerDesign d = doc.design;
+        d.c1MinPf = c.c1MinPf;
+        d.c1MaxPf = c.c1MaxPf;
+        d.c2MinPf = c.c2MinPf;
+        d.c2MaxPf = c.c2MaxPf;
+        const TunerDesign shown = shownOrSame(d);
+        c = {shown.c1MinPf, shown.c1MaxPf, shown.c2MinPf, shown.c2MaxPf};
+    }
+    // The range margin: the ends of each range brought in by its share.
+    s.written = s.capacitors;
+    const double share = space.rangeMarginPct / 100.0;
+    if (share > 0.0)
+        for (CapacitorChoice& c : s.capacitors) {
+            auto narrow = [share](double& a, double& b) {
+                const double cut = share * (b - a);
+                a += cut;
+                b -= cut;
+            };
+            narrow(c.c1MinPf, c.c1MaxPf);
+            narrow(c.c2MinPf, c.c2MaxPf);
+        }
     s.choices = static_cast<int>(s.capacitors.size());
 }
 
@@ -1092,6 +1371,8 @@ bool verifyFront(const Setup& s, const std::vector<Point>& front, int threads,
     std::vector<Pending> pending;
     for (const Point& p : front) {
         Pending d{designHead(s, p), {}, {}};
+        // Analysed as the search decided it (the range margin off the ends).
+        const TunerDesign analysed = s.designWith(windingTurns(s, p), p.choice);
         const std::vector<int> used = usedTaps(p);
         d.jobsOfRow.resize(static_cast<std::size_t>(s.rows));
         d.tapsOfRow.resize(static_cast<std::size_t>(s.rows));
@@ -1105,8 +1386,7 @@ bool verifyFront(const Setup& s, const std::vector<Point>& front, int threads,
             for (int t : tried) {
                 SearchRow row;
                 setTurns(s, p, row, t);
-                d.jobsOfRow[static_cast<std::size_t>(r)].push_back(
-                    v.jobFor(doc, d.design.winding, r, row));
+                d.jobsOfRow[static_cast<std::size_t>(r)].push_back(v.jobFor(doc, analysed, r, row));
             }
         }
         pending.push_back(std::move(d));
@@ -1157,9 +1437,10 @@ bool verifyFront(const Setup& s, const std::vector<Point>& front, int threads,
     for (std::size_t i = 0; i < designs.size(); ++i) {
         const SearchDesign& d = designs[i];
         if (most == 0 || d.antennasMatched != most) continue;
-        scores.push_back({scoreFor(d.antennasMatched, d.worstEfficiencyPct, d.maxPeakV,
-                                   d.switchPositions, static_cast<std::uint64_t>(i)),
-                          i});
+        scores.push_back(
+            {scoreFor(d.antennasMatched, d.worstEfficiencyPct, d.maxPeakV, d.switchPositions,
+                      static_cast<std::uint64_t>(i), splitAntennas(s, d)),
+             i});
     }
     std::vector<std::pair<Score, std::size_t>> kept;
     for (const auto& [score, i] : scores) {
@@ -1220,6 +1501,9 @@ std::string englishText(const SearchMessage& m) {
             put({"Capacitor choice ", std::to_string(m.capacitor + 1),
                  ": every bound must be a number above zero."});
             break;
+        case SearchProblem::RangeMargin:
+            put({"The range margin must lie from 0 to ", roundTripText(m.limit), " %."});
+            break;
     }
     return out;
 }
@@ -1237,6 +1521,12 @@ std::optional<SearchMessage> checkSearch(const DesignDocument& doc, const Search
                 m.capacitor = static_cast<int>(i);
                 return m;
             }
+    }
+    if (!kRangeMarginPctRange.contains(space.rangeMarginPct)) {
+        SearchMessage m{SearchProblem::RangeMargin};
+        m.count = space.rangeMarginPct;
+        m.limit = kRangeMarginPctRange.high;
+        return m;
     }
     double mains = 1.0, taps = 1.0;
     for (const CoilRange& r : space.coils) (r.tapped ? taps : mains) *= valueCount(r);
@@ -1280,21 +1570,26 @@ SearchResult searchDesigns(const DesignDocument& doc, const SearchSpace& space,
     ProgressReport progress(options.progress);
     progress.phase(0.0, kEnumerationShare);
     Shared shared;
-    Search search(s, shared);
+    const int items = anyUsable ? s.choices * s.mains : 0;
+    Search search(s, shared, stop, progress, std::max(items, 1));
     std::vector<Worker> workers(static_cast<std::size_t>(threads));
     for (Worker& w : workers) search.prepareWorker(w);
-    const int items = anyUsable ? s.choices * s.mains : 0;
     const std::uint64_t stride = spreadingStride(items);
     const bool finished =
         parallelChunks(items, 1, threads, stop, progress, [&](int begin, int end, int worker) {
             Worker& w = workers[static_cast<std::size_t>(worker)];
-            for (int k = begin; k < end; ++k)
+            for (int k = begin; k < end; ++k) {
                 search.evaluate(static_cast<int>(static_cast<std::uint64_t>(k) * stride %
                                                  static_cast<std::uint64_t>(items)),
                                 w);
+                search.finished();
+            }
             callFront(s, shared, options);
         });
-    for (const Worker& w : workers) result.decisions += w.decisions;
+    for (const Worker& w : workers) {
+        result.decisions += w.decisions;
+        result.inexactWindings += w.inexactWindings;
+    }
     if (!finished) {
         result.status = SearchStatus::Cancelled;
         return result;

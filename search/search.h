@@ -24,9 +24,10 @@
 // searchDesigns again. Apart from the designs it keeps, the search allocates
 // nothing per winding: each thread reuses its own state and tables.
 //
-// Cancellation: once `stop` is requested the workers finish the winding they
-// are on and searchDesigns returns SearchStatus::Cancelled without designs
-// (the fronts handed to options.onFront so far stay what they were).
+// Cancellation: once `stop` is requested each worker ends after the match
+// decision it is making (the token is looked at before every one) and
+// searchDesigns returns SearchStatus::Cancelled without designs (the fronts
+// handed to options.onFront so far stay what they were).
 //
 // Progress: options.progress receives 0 .. 1 (the enumeration is most of it,
 // the verification the last part), in steps of a percent or more, and 1 at
@@ -61,6 +62,11 @@ inline constexpr int kMaxTapSettings = 1024;
 // The most tap settings a min-cover of the switch positions tries exactly
 // (the subsets of the useful taps, smallest first); beyond it, a greedy cover.
 inline constexpr int kExactCoverBudget = 4096;
+// The most useful positions (tap settings matching a row) of one winding of
+// the tapped coils whose every set is tried: the front is exact for a
+// winding with up to this many, and built from the best efficiency, the
+// lowest voltage and the fewest positions beyond (SearchResult counts those).
+inline constexpr int kExactPositions = 12;
 
 // What is wrong with a search's inputs: a record, worded by englishText for
 // the command line and by the window in its own language.
@@ -73,6 +79,7 @@ enum class SearchProblem {
     TooManyTaps,     // more tap settings per row than kMaxTapSettings
     TooLarge,        // more decisions than SearchOptions::maxDecisions
     CapacitorRange,  // a capacitor choice with a bound not finite or not above zero
+    RangeMargin,     // the range margin outside 0 .. 40 % (limit holds the most)
 };
 
 struct SearchMessage {
@@ -144,6 +151,11 @@ struct SearchResult {
     // Designs the search called matched on a row that the table's analysis
     // does not match: left out of `designs`. Expected to be 0.
     int disagreements = 0;
+    // Windings of the tapped coils with more than kExactPositions useful
+    // positions: their designs were not all tried, so the front is exact
+    // only where this is 0.
+    long long inexactWindings = 0;
+    bool frontExact() const { return inexactWindings == 0; }
 };
 
 // The best designs found so far, while the search runs (verified == false).

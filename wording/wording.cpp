@@ -67,6 +67,10 @@ std::string rowErrorText(const Translator& tr, const RowAnalysis& row) {
             return {};
         case RowError::BadLoad:
             return tr.translate("LoadRows", "Frecventa trebuie sa fie peste zero, R si X finite");
+        case RowError::SwitchPosition:
+            return tr.translate("LoadRows",
+                                "Pozitia comutatorului (Spire comutate) are mai multe spire decat "
+                                "infasurarea");
         case RowError::BadLine:
             return tr.translate("LoadRows",
                                 "Linie: Z0 peste zero, factor de viteza intre 0 si 1, lungime si "
@@ -145,6 +149,10 @@ std::string searchMessageText(const Translator& tr, const SearchMessage& m) {
                                      "Varianta de condensatoare %1: un capat nu este finit sau nu "
                                      "este peste zero"),
                         {std::to_string(m.capacitor + 1)});
+        case SearchProblem::RangeMargin:
+            return fill(
+                tr.translate("DesignSearch", "Marja domeniului condensatoarelor: de la 0 la %1 %"),
+                {wholeNumber(m.limit)});
     }
     return {};
 }

@@ -279,6 +279,23 @@ DesignSearchPane::DesignSearchPane(QWidget* parent)
     buttons->addWidget(stop_);
     buttons->addWidget(apply_);
 
+    order_ = new QComboBox;
+    order_->setObjectName(QStringLiteral("searchOrder"));
+    order_->addItem(tr("randamentul minim"));
+    order_->addItem(tr("tensiunea maxima"));
+    order_->addItem(tr("pozitiile comutatorului"));
+    order_->setToolTip(
+        tr("Ordinea proiectelor aratate; linia de comanda pastreaza ordinea "
+           "dupa randamentul minim"));
+    connect(order_, &QComboBox::currentIndexChanged, this, [this] {
+        const int selected = orderDesigns();
+        showDesigns(designs_);
+        selectDesign(selected);
+    });
+    auto* orderRow = new QHBoxLayout;
+    orderRow->addWidget(new QLabel(tr("Ordinea:")));
+    orderRow->addWidget(order_, 1);
+
     progress_ = new QProgressBar;
     progress_->setObjectName(QStringLiteral("searchProgress"));
     progress_->setRange(0, 1000);
@@ -299,6 +316,7 @@ DesignSearchPane::DesignSearchPane(QWidget* parent)
     auto* left = new QVBoxLayout;
     left->addLayout(grid);
     left->addLayout(buttons);
+    left->addLayout(orderRow);
     left->addWidget(progress_);
     left->addWidget(ratingsNote);
     left->addWidget(message_, 1);
@@ -416,6 +434,7 @@ void DesignSearchPane::cancelRunning() {
 void DesignSearchPane::start() {
     cancelRunning();
     designs_.clear();
+    found_.clear();
     finished_ = false;
     stopped_ = false;
     frontsSeen_ = 0;
@@ -483,7 +502,9 @@ void DesignSearchPane::stop() {
 
 void DesignSearchPane::frontArrived(std::vector<SearchDesign> front) {
     ++frontsSeen_;
-    designs_ = std::move(front);
+    found_ = std::move(front);
+    shownOrder_.clear();
+    orderDesigns();
     showDesigns(designs_);
     setMessage(tr("Se cauta... cele mai bune proiecte gasite pana acum: %1").arg(designs_.size()),
                false);
@@ -492,6 +513,7 @@ void DesignSearchPane::frontArrived(std::vector<SearchDesign> front) {
 void DesignSearchPane::resultArrived(SearchResult result) {
     job_.finished();
     designs_.clear();
+    found_.clear();
     switch (result.status) {
         case SearchStatus::Invalid:
             setMessage(result.message ? messageShown(*result.message) : tr("Nu se poate cauta"),
@@ -501,19 +523,33 @@ void DesignSearchPane::resultArrived(SearchResult result) {
             setMessage(tr("Cautarea a fost oprita"), false);
             break;
         case SearchStatus::Done:
-            designs_ = std::move(result.designs);
+            found_ = std::move(result.designs);
+            designs_ = found_;
             finished_ = true;
             progress_->setValue(1000);
             if (designs_.empty())
                 setMessage(tr("Niciun bobinaj din domenii nu adapteaza vreo antena"), false);
-            else
+            else if (result.frontExact())
                 setMessage(tr("Gata: %1 proiecte, %2 din %3 antene adaptate")
                                .arg(designs_.size())
                                .arg(designs_.front().antennasMatched)
                                .arg(result.antennas),
                            false);
+            else
+                setMessage(tr("Gata: %1 proiecte, %2 din %3 antene adaptate. Frontul nu este "
+                              "exact: %4 infasurari ale bobinelor cu priza au peste %5 pozitii "
+                              "utile; pentru ele s-au incercat doar cea mai buna eficienta, cea "
+                              "mai mica tensiune si cele mai putine pozitii")
+                               .arg(designs_.size())
+                               .arg(designs_.front().antennasMatched)
+                               .arg(result.antennas)
+                               .arg(result.inexactWindings)
+                               .arg(kExactPositions),
+                           false);
             break;
     }
+    shownOrder_.clear();
+    orderDesigns();
     showDesigns(designs_);
     if (!designs_.empty()) selectDesign(0);
     updateButtons();
@@ -544,6 +580,35 @@ void DesignSearchPane::showDesigns(const std::vector<SearchDesign>& designs) {
     chart_->setPoints(std::move(points));
     showRows();
     updateButtons();
+}
+
+int DesignSearchPane::orderDesigns() {
+    const int chosen = order_->currentIndex();
+    const int selected = selectedDesign();
+    const std::size_t keep =
+        selected >= 0 && static_cast<std::size_t>(selected) < shownOrder_.size()
+            ? shownOrder_[static_cast<std::size_t>(selected)]
+            : found_.size();
+    shownOrder_.resize(found_.size());
+    for (std::size_t k = 0; k < shownOrder_.size(); ++k) shownOrder_[k] = k;
+    // Each order by one aim, then the others; the search's order last. The
+    // search's own order is by worst efficiency.
+    auto key = [this, chosen](std::size_t k) {
+        const SearchDesign& d = found_[k];
+        const double e = -d.worstEfficiencyPct, v = d.maxPeakV;
+        const double p = d.switchPositions;
+        return chosen == 1 ? std::array<double, 3>{v, e, p} : std::array<double, 3>{p, e, v};
+    };
+    if (chosen > 0)
+        std::stable_sort(shownOrder_.begin(), shownOrder_.end(),
+                         [&key](std::size_t a, std::size_t b) { return key(a) < key(b); });
+    designs_.clear();
+    int newSelected = -1;
+    for (std::size_t k : shownOrder_) {
+        if (k == keep) newSelected = static_cast<int>(designs_.size());
+        designs_.push_back(found_[k]);
+    }
+    return newSelected;
 }
 
 int DesignSearchPane::selectedDesign() const {

@@ -3,7 +3,8 @@
 // The builder sets the search space (per coil L1 .. L5 the turns from, to,
 // their step and whether the band switch taps it per row), starts the search
 // and reads the designs it finds: a table (rank, winding, antennas matched,
-// worst efficiency, highest voltage, switch positions), a chart of worst
+// worst efficiency, highest voltage, switch positions; in the order the
+// builder chooses), a chart of worst
 // efficiency against highest voltage with the current design marked, and the
 // rows of the selected design. "Aplica" hands the selected design to the
 // window, which writes it undoably.
@@ -11,10 +12,10 @@
 // The search runs on the worker pool (a BackgroundJob); its progress and the
 // best front so far are handed to the window's thread by queued calls. A
 // newer Start, Stop or the pane's end cancels it without waiting for it: the
-// search ends at its next winding, and what it still hands over is dropped.
-// Stop keeps the best designs found so far, marked as a stopped search's.
-// It runs as background work of the pool, which the table, the map and the
-// link bar go before.
+// search ends after the match decision it is making, and what it still
+// hands over is dropped. Stop keeps the best designs found so far, marked as
+// a stopped search's. It runs as background work of the pool, which the
+// table, the map and the link bar go before.
 
 #include <QString>
 #include <QWidget>
@@ -130,6 +131,9 @@ class DesignSearchPane : public QWidget {
     QTableWidget* rowTable() const { return rowTable_; }
     DesignFrontChart* chart() const { return chart_; }
     QPushButton* applyButton() const { return apply_; }
+    // The order the designs are shown in: by worst efficiency (the search's),
+    // by highest voltage or by switch positions, each then by the others.
+    QComboBox* orderBox() const { return order_; }
 
     // The texts a refused search is shown with.
     static QString messageShown(const SearchMessage& message);
@@ -145,6 +149,9 @@ class DesignSearchPane : public QWidget {
   private:
     void readBoxes();
     void showDesigns(const std::vector<SearchDesign>& designs);
+    // designs_ in the order chosen; where the selected design is: its index
+    // among them, else -1.
+    int orderDesigns();
     void showRows();
     void frontArrived(std::vector<SearchDesign> front);
     void resultArrived(SearchResult result);
@@ -163,7 +170,9 @@ class DesignSearchPane : public QWidget {
     bool showingSpace_ = false;
     DocumentSource source_;
     std::optional<DesignDocument> document_;
-    std::vector<SearchDesign> designs_;
+    std::vector<SearchDesign> designs_;    // as shown
+    std::vector<SearchDesign> found_;      // in the search's order
+    std::vector<std::size_t> shownOrder_;  // [shown]: index into found_
     bool finished_ = false;
     bool stopped_ = false;
     int frontsSeen_ = 0;
@@ -171,6 +180,7 @@ class DesignSearchPane : public QWidget {
     QPushButton* start_ = nullptr;
     QPushButton* stop_ = nullptr;
     QPushButton* apply_ = nullptr;
+    QComboBox* order_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* message_ = nullptr;
     QTableWidget* designTable_ = nullptr;

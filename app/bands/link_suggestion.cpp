@@ -58,7 +58,7 @@ void LinkSuggestionBar::setLoads(std::vector<LinkLoad> loads) {
 void LinkSuggestionBar::setInputs(const TunerDesign& design, std::vector<LinkLoad> loads) {
     const auto same = [](const LinkLoad& a, const LinkLoad& b) {
         return a.frequencyMhz == b.frequencyMhz && a.r == b.r && a.x == b.x &&
-               a.antenna == b.antenna;
+               a.antenna == b.antenna && a.turns == b.turns;
     };
     if (design == design_ &&
         std::equal(loads.begin(), loads.end(), loads_.begin(), loads_.end(), same))

@@ -1032,7 +1032,8 @@ void WorkbenchWindow::feedPanes() {
     for (int r = 0; r < model_->rowCount(); ++r) {
         const LoadTableModel::Row& row = model_->row(r);
         if (const auto z = impedanceSeenByTuner(row.load)) {
-            loads.push_back({row.load.frequencyMhz, z->real(), z->imag(), antennaOf(row.load)});
+            loads.push_back(
+                {row.load.frequencyMhz, z->real(), z->imag(), antennaOf(row.load), row.load.turns});
             ids.push_back(row.id);
         } else {
             without.push_back(row.id);
@@ -1078,8 +1079,44 @@ void WorkbenchWindow::linkSuggestionArrived() {
 void WorkbenchWindow::applyLinkTurns(int n4) {
     const EntrySpec* turns = entryNamed("turnsL4");
     if (turns == nullptr || n4 <= 0) return;
-    applyEntries(tr("Aplica n4"), {{turns->edit, QString::number(n4)}});
-    showStatus(tr("Aplicat in fereastra principala: n4 = %1").arg(n4));
+    // A row whose switch position holds more link turns than the new link
+    // keeps its place: its link is brought down to n4 in the same step.
+    const std::vector<LoadSpec> before = session_.loads();
+    std::vector<LoadSpec> after = before;
+    int clamped = 0;
+    for (LoadSpec& l : after)
+        if (l.turns && (*l.turns)[3] > n4) {
+            (*l.turns)[3] = n4;
+            ++clamped;
+        }
+    if (clamped == 0) {
+        applyEntries(tr("Aplica n4"), {{turns->edit, QString::number(n4)}});
+        showStatus(tr("Aplicat in fereastra principala: n4 = %1").arg(n4));
+        return;
+    }
+    const std::vector<EntryChange> changes = {{turns->edit, QString::number(n4)}};
+    const std::vector<EntryChange> entriesBefore = entryTextsBefore(changes, session_.entryTexts());
+    auto showLoads = [this](const std::vector<LoadSpec>& loads) {
+        const int rows = static_cast<int>(session_.loads().size());
+        for (int r = 0; r < rows && r < static_cast<int>(loads.size()); ++r)
+            if (!(session_.loads()[static_cast<std::size_t>(r)] ==
+                  loads[static_cast<std::size_t>(r)]))
+                session_.setLoad(r, loads[static_cast<std::size_t>(r)]);
+    };
+    pushStep(
+        tr("Aplica n4"),
+        [this, changes, after, showLoads] {
+            showLoads(after);
+            session_.applyEntries(changes);
+        },
+        [this, entriesBefore, before, showLoads] {
+            showLoads(before);
+            session_.applyEntries(entriesBefore);
+        });
+    showStatus(tr("Aplicat in fereastra principala: n4 = %1; %2 randuri comutate pe legatura au "
+                  "acum n4 = %1")
+                   .arg(n4)
+                   .arg(clamped));
 }
 
 void WorkbenchWindow::updateActions() {

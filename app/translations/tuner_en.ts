@@ -167,6 +167,10 @@
         <translation>the search was stopped</translation>
     </message>
     <message>
+        <source>%1: proiectele nu sunt frontul exact: %2 infasurari ale bobinelor cu priza au peste %3 pozitii utile ale comutatorului; pentru ele s-au incercat doar cea mai buna eficienta, cea mai mica tensiune si cele mai putine pozitii</source>
+        <translation>%1: the designs are not the exact front: %2 windings of the tapped coils have more than %3 useful switch positions; for them only the best efficiency, the lowest voltage and the fewest positions were tried</translation>
+    </message>
+    <message>
         <source>%1: proiectele nu au putut fi scrise</source>
         <translation>%1: the designs could not be written</translation>
     </message>
@@ -419,12 +423,20 @@
         <source>Varianta de condensatoare %1: un capat nu este finit sau nu este peste zero</source>
         <translation>Capacitor choice %1: a bound is not finite or not above zero</translation>
     </message>
+    <message>
+        <source>Marja domeniului condensatoarelor: de la 0 la %1 %</source>
+        <translation>The capacitors&apos; range margin: from 0 to %1 %</translation>
+    </message>
 </context>
 <context>
     <name>LoadRows</name>
     <message>
         <source>Frecventa trebuie sa fie peste zero, R si X finite</source>
         <translation>The frequency must be above zero, R and X finite</translation>
+    </message>
+    <message>
+        <source>Pozitia comutatorului (Spire comutate) are mai multe spire decat infasurarea</source>
+        <translation>The switch position (switched turns) has more turns than the winding</translation>
     </message>
     <message>
         <source>Linie: Z0 peste zero, factor de viteza intre 0 si 1, lungime si pierderi nenegative</source>
@@ -695,6 +707,30 @@
     <message>
         <source>Gata: %1 proiecte, %2 din %3 antene adaptate</source>
         <translation>Done: %1 designs, %2 of %3 antennas matched</translation>
+    </message>
+    <message>
+        <source>Gata: %1 proiecte, %2 din %3 antene adaptate. Frontul nu este exact: %4 infasurari ale bobinelor cu priza au peste %5 pozitii utile; pentru ele s-au incercat doar cea mai buna eficienta, cea mai mica tensiune si cele mai putine pozitii</source>
+        <translation>Done: %1 designs, %2 of %3 antennas matched. The front is not exact: %4 windings of the tapped coils have more than %5 useful positions; for them only the best efficiency, the lowest voltage and the fewest positions were tried</translation>
+    </message>
+    <message>
+        <source>randamentul minim</source>
+        <translation>worst efficiency</translation>
+    </message>
+    <message>
+        <source>tensiunea maxima</source>
+        <translation>highest voltage</translation>
+    </message>
+    <message>
+        <source>pozitiile comutatorului</source>
+        <translation>switch positions</translation>
+    </message>
+    <message>
+        <source>Ordinea proiectelor aratate; linia de comanda pastreaza ordinea dupa randamentul minim</source>
+        <translation>The order of the designs shown; the command line keeps the order by worst efficiency</translation>
+    </message>
+    <message>
+        <source>Ordinea:</source>
+        <translation>Order:</translation>
     </message>
     <message>
         <source>%1 din %2</source>
@@ -1416,6 +1452,10 @@ efficiency %5 %</translation>
     <message>
         <source>Aplicat in fereastra principala: n4 = %1</source>
         <translation>Applied in the main window: n4 = %1</translation>
+    </message>
+    <message>
+        <source>Aplicat in fereastra principala: n4 = %1; %2 randuri comutate pe legatura au acum n4 = %1</source>
+        <translation>Applied in the main window: n4 = %1; %2 rows switched on the link now have n4 = %1</translation>
     </message>
     <message>
         <source>Implicit frecventa randului selectat.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <string>
@@ -62,6 +63,59 @@ TEST(LinkSuggestion, AgreesWithTheMatchingRunForEachN4) {
         }
     }
     EXPECT_GT(matches, 10);
+}
+
+// A row with a band switch position is answered as switched: the coils in
+// circuit as its position sets them, the link at each n4, against analyze()
+// of the design a builder would wind for it (the link wound to 12 turns, the
+// row tapping it at n4).
+TEST(LinkSuggestion, AnswersForARowAtItsSwitchPosition) {
+    TunerDesign design = defaultDesign();
+    design.coils[3].turns = 12;
+    struct Row {
+        LinkLoad load;
+        std::array<double, 5> position;
+    };
+    const auto& c = design.coils;
+    const std::vector<Row> rows = {
+        {{7.1, 60, -20}, {c[0].turns, c[1].turns, c[2].turns - 2, 10, c[4].turns}},
+        {{14.2, 2000, -500}, {c[0].turns - 1, c[1].turns, c[2].turns, 12, c[4].turns}},
+        {{3.65, 12, 300}, {c[0].turns, c[1].turns, c[2].turns - 1, 4, c[4].turns}},
+        {{28.5, 30, 10}, {c[0].turns, c[1].turns - 1, c[2].turns, 2, c[4].turns}},
+        {{21.2, 55, -15}, {c[0].turns, c[1].turns, c[2].turns, 12, c[4].turns}},
+    };
+    std::vector<LinkLoad> loads;
+    for (const Row& r : rows) {
+        loads.push_back(r.load);
+        loads.back().turns = r.position;
+    }
+    const LinkSuggestion s = suggestLinkTurns(design, loads);
+    ASSERT_EQ(s.status, CoverageStatus::Done);
+    int matched = 0, differ = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& r = rows[i];
+        // Without its position the row would be answered for another circuit.
+        const LinkSuggestion whole = suggestLinkTurns(design, {r.load});
+        for (int n4 = kFirstLinkTurns; n4 <= kLastLinkTurns; ++n4) {
+            LoadSpec load;
+            load.frequencyMhz = r.load.frequencyMhz;
+            load.turns = r.position;
+            (*load.turns)[3] = n4;
+            const TunerAnalysis a =
+                analyze(designForRow(design, load), {r.load.frequencyMhz, r.load.r, r.load.x});
+            ASSERT_TRUE(a.complete());
+            const bool want = a.result.match && a.result.match->swr <= kDefaultSwrTarget;
+            const auto has = [n4](const LinkRow& row) {
+                return std::any_of(row.matches.begin(), row.matches.end(),
+                                   [n4](const LinkTurnsMatch& m) { return m.n4 == n4; });
+            };
+            EXPECT_EQ(has(s.rows[i]), want) << "row " << i << ", n4 = " << n4;
+            matched += want;
+            differ += has(whole.rows[0]) != want;
+        }
+    }
+    EXPECT_GT(matched, 5);
+    EXPECT_GT(differ, 0) << "the positions should change some answers";
 }
 
 // Rows of one antenna count once, and only where all of them are matched:

@@ -69,6 +69,7 @@ DesignDocument documentWithLoads() {
     space.coils = {CoilRange{2, 8, 1, false}, CoilRange{1, 4.5, 0.5, false},
                    CoilRange{5, 12, 1, true}, CoilRange{1, 12, 1, true}, CoilRange{0, 0, 1, false}};
     space.capacitors = {{10, 500, 10, 400}, {30, 1500, 20, 1000}};
+    space.rangeMarginPct = 7.5;
     doc.search = space;
     return doc;
 }
@@ -497,6 +498,9 @@ const BadForm kBadForms[] = {
         "a capacitor choice of a negative C1",
         [](Json& j) { j["search"]["capacitors"][1]["c1_pf"][0] = -5; },
         "search.capacitors[1].c1_pf[0]", kCapacitancePfRange),
+    outside(
+        "a range margin of half the range", [](Json& j) { j["search"]["range_margin_pct"] = 50; },
+        "search.range_margin_pct", kRangeMarginPctRange),
     {"an antenna named by a number", [](Json& j) { j["loads"][1]["antenna"] = 7; },
      DesignProblem::WrongType, "loads[1].antenna", DesignExpected::Text},
     {"a switch position of four coils",

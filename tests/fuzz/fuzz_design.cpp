@@ -34,6 +34,7 @@ bool withinLimits(const DesignDocument& doc) {
         return false;
     for (const auto& rating : {doc.ratings.c1PeakV, doc.ratings.c2PeakV, doc.ratings.coilRmsA})
         if (rating && !(*rating > 0.0)) return false;
+    if (doc.search && !kRangeMarginPctRange.contains(doc.search->rangeMarginPct)) return false;
     for (const LoadSpec& s : doc.loads) {
         if (characterCount(s.name) > kMaxNameCharacters ||
             characterCount(s.antenna) > kMaxNameCharacters ||

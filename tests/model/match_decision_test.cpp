@@ -106,29 +106,6 @@ Problem randomProblem(Random& random) {
     return {d, f};
 }
 
-// The load that the setting (c1, c2) matches to 50 ohm: the input impedance
-// is a Moebius function of the load, so three solved loads fix its inverse
-// (by the cross-ratio), which is then read at 50 ohm.
-std::optional<Complex> loadMatchedAt(TCircuitState& s, double c1, double c2) {
-    const Complex z[3] = {{10.0, 0.0}, {50.0, 80.0}, {300.0, -150.0}};
-    Complex w[3];
-    for (int k = 0; k < 3; ++k) {
-        s.antennaR = z[k].real();
-        s.antennaX = z[k].imag();
-        InputQuantities q{};
-        if (!trySolveSetting(s, c1, c2, q)) return std::nullopt;
-        w[k] = {q.reZ, q.imZ};
-    }
-    const Complex target(50.0, 0.0);
-    const Complex ratio = (target - w[0]) * (w[1] - w[2]) / ((target - w[2]) * (w[1] - w[0]));
-    const Complex m = ratio * (z[1] - z[0]) / (z[1] - z[2]);
-    const Complex zl = (z[0] - m * z[2]) / (1.0 - m);
-    if (!std::isfinite(zl.real()) || !std::isfinite(zl.imag())) return std::nullopt;
-    s.antennaR = zl.real();
-    s.antennaX = zl.imag();
-    return zl;
-}
-
 TEST(InputPolynomials, GiveTheNetworksInputImpedanceEverywhere) {
     Random random(5);
     int checked = 0;

@@ -14,6 +14,8 @@
 #include <memory>
 #include <mutex>
 #include <ostream>
+#include <set>
+#include <sstream>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -24,7 +26,9 @@
 #include "loads/row.h"
 #include "model/analysis.h"
 #include "model/design.h"
+#include "model/entries.h"
 #include "search/search.h"
+#include "search/search_csv.h"
 
 namespace tuner::test {
 namespace {
@@ -74,7 +78,8 @@ std::vector<double> rangeValues(const CoilRange& r) {
 }
 
 // The winding at the design's pitch: length x turns / design turns, the
-// design's own turns keeping its length; the link takes L3's length.
+// design's own turns keeping its length; the link takes L3's length; every
+// value as a design file keeps it (two decimals).
 TunerDesign windingOf(const TunerDesign& design, const std::array<double, 5>& turns,
                       const CapacitorChoice* caps) {
     TunerDesign d = design;
@@ -90,7 +95,7 @@ TunerDesign windingOf(const TunerDesign& design, const std::array<double, 5>& tu
         d.c2MaxPf = caps->c2MaxPf;
     }
     applyTies(d);
-    return d;
+    return asEntriesShow(d);
 }
 
 // Equal, or both not known.
@@ -269,10 +274,13 @@ void expectDesignHolds(const DesignDocument& doc, const SearchSpace& space, cons
         EXPECT_GE(w.coils[k].turns, range.from) << "L" << k + 1;
         EXPECT_LE(w.coils[k].turns, range.to) << "L" << k + 1;
         const CoilGeometry& c = doc.design.coils[k];
+        // At the design's pitch, to the two decimals a design file keeps.
         if (k != 3 && w.coils[k].turns != c.turns) {
-            EXPECT_EQ(w.coils[k].lengthMm, c.lengthMm * w.coils[k].turns / c.turns) << k;
+            EXPECT_NEAR(w.coils[k].lengthMm, c.lengthMm * w.coils[k].turns / c.turns, 0.005) << k;
         }
     }
+    // What is written reads back as it is: the search analysed those values.
+    EXPECT_EQ(asEntriesShow(w), w);
     EXPECT_EQ(w.coils[3].lengthMm, w.coils[2].lengthMm);
     // The capacitors: the choice named, or the design's where none was offered.
     CapacitorChoice caps{doc.design.c1MinPf, doc.design.c1MaxPf, doc.design.c2MinPf,
@@ -374,20 +382,29 @@ void expectDesignHolds(const DesignDocument& doc, const SearchSpace& space, cons
     }
 }
 
+// The aims as the front compares them: efficiencies to 0.0001 %, voltages
+// to 0.01 V.
+double effStep(double pct) {
+    return std::round(pct * 1e4);
+}
+double voltStep(double v) {
+    return std::round(v * 1e2);
+}
+
 // The designs are best first, and none is beaten in all three aims by another.
 void expectFront(const std::vector<SearchDesign>& designs) {
     for (std::size_t i = 0; i < designs.size(); ++i) {
         const SearchDesign& a = designs[i];
         EXPECT_EQ(a.antennasMatched, designs.front().antennasMatched);
         if (i > 0) {
-            EXPECT_GE(designs[i - 1].worstEfficiencyPct, a.worstEfficiencyPct);
+            EXPECT_GE(effStep(designs[i - 1].worstEfficiencyPct), effStep(a.worstEfficiencyPct));
         }
         for (const SearchDesign& b : designs) {
             if (&a == &b) continue;
-            const bool noWorse = b.worstEfficiencyPct >= a.worstEfficiencyPct &&
-                                 b.maxPeakV <= a.maxPeakV && b.switchPositions <= a.switchPositions;
-            const bool better = b.worstEfficiencyPct > a.worstEfficiencyPct ||
-                                b.maxPeakV < a.maxPeakV || b.switchPositions < a.switchPositions;
+            const double ea = effStep(a.worstEfficiencyPct), eb = effStep(b.worstEfficiencyPct);
+            const double va = voltStep(a.maxPeakV), vb = voltStep(b.maxPeakV);
+            const bool noWorse = eb >= ea && vb <= va && b.switchPositions <= a.switchPositions;
+            const bool better = eb > ea || vb < va || b.switchPositions < a.switchPositions;
             EXPECT_FALSE(noWorse && better) << "design " << i << " is beaten";
         }
     }
@@ -489,6 +506,337 @@ INSTANTIATE_TEST_SUITE_P(
                   Ratings{300.0, std::nullopt, std::nullopt},
                   {0, 1, 2, 3}}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// --------------------------------------------------------------- the exact front
+
+// A design's aims as the front compares them.
+struct Aims {
+    double eff = 0.0, volts = 0.0;  // effStep, voltStep
+    int positions = 0;
+    auto operator<=>(const Aims&) const = default;
+};
+
+// The exact front of a small space, every design written out: each winding
+// (with each capacitor choice), each row at each of its positions by
+// analyzeRow, then every assignment of a matching position to each row of
+// the antennas the winding matches. The non-dominated aims of those that
+// match the most antennas.
+std::set<Aims> enumeratedFront(const DesignDocument& doc, const SearchSpace& space) {
+    std::array<std::vector<double>, 5> values;
+    for (std::size_t k = 0; k < 5; ++k) values[k] = rangeValues(space.coils[k]);
+    std::vector<const CapacitorChoice*> choices;
+    for (const CapacitorChoice& c : space.capacitors) choices.push_back(&c);
+    if (choices.empty()) choices.push_back(nullptr);
+    std::map<std::string, std::vector<int>> antennas;
+    for (std::size_t r = 0; r < doc.loads.size(); ++r)
+        antennas[antennaOf(doc.loads[r])].push_back(static_cast<int>(r));
+    const std::size_t rowCount = doc.loads.size();
+
+    int most = 0;
+    std::vector<Aims> all;
+    std::array<std::size_t, 5> at{};
+    for (;;) {
+        std::array<double, 5> turns{};
+        for (std::size_t k = 0; k < 5; ++k) turns[k] = values[k][at[k]];
+        for (const CapacitorChoice* caps : choices) {
+            const TunerDesign winding = windingOf(doc.design, turns, caps);
+            // [position][row]: efficiency and voltage, efficiency -1 where not matched.
+            std::vector<std::vector<std::pair<double, double>>> options;
+            std::array<std::size_t, 5> tap{};
+            for (;;) {
+                std::array<double, 5> inCircuit = turns;
+                bool fits = true;
+                for (std::size_t k = 0; k < 5; ++k)
+                    if (space.coils[k].tapped) {
+                        inCircuit[k] = values[k][tap[k]];
+                        fits = fits && inCircuit[k] <= turns[k];
+                    }
+                if (fits) {
+                    options.emplace_back(rowCount, std::pair{-1.0, 0.0});
+                    for (std::size_t r = 0; r < rowCount; ++r) {
+                        LoadSpec load = doc.loads[r];
+                        load.turns = inCircuit;
+                        const RowFigures f = figuresAt(analyzeRow(winding, load), doc.powerW,
+                                                       doc.ratings, doc.swrTarget);
+                        if (countsAsMatched(f))
+                            options.back()[r] = {
+                                f.efficiencyPct,
+                                std::max({f.peakVolts[0], f.peakVolts[1], f.peakVolts[2]})};
+                    }
+                }
+                std::size_t k = 0;
+                for (; k < 5; ++k) {
+                    if (!space.coils[k].tapped) continue;
+                    if (++tap[k] < values[k].size()) break;
+                    tap[k] = 0;
+                }
+                if (k == 5) break;
+            }
+            // The rows of the antennas matched, each with its matching positions.
+            std::vector<int> active;
+            std::vector<std::vector<int>> positionsOf;
+            int matched = 0;
+            for (const auto& [name, rows] : antennas) {
+                std::vector<std::vector<int>> mine;
+                for (int r : rows) {
+                    mine.emplace_back();
+                    for (std::size_t p = 0; p < options.size(); ++p)
+                        if (options[p][static_cast<std::size_t>(r)].first >= 0.0)
+                            mine.back().push_back(static_cast<int>(p));
+                }
+                if (std::any_of(mine.begin(), mine.end(), [](const auto& v) { return v.empty(); }))
+                    continue;
+                ++matched;
+                for (std::size_t i = 0; i < rows.size(); ++i) {
+                    active.push_back(rows[i]);
+                    positionsOf.push_back(mine[i]);
+                }
+            }
+            if (matched == 0 || matched < most) continue;
+            if (matched > most) {
+                most = matched;
+                all.clear();
+            }
+            std::vector<std::size_t> pick(active.size(), 0);
+            for (;;) {
+                double worst = 1e300, maxV = 0.0;
+                std::set<int> used;
+                for (std::size_t i = 0; i < active.size(); ++i) {
+                    const int p = positionsOf[i][pick[i]];
+                    const auto& [e, v] =
+                        options[static_cast<std::size_t>(p)][static_cast<std::size_t>(active[i])];
+                    worst = std::min(worst, e);
+                    maxV = std::max(maxV, v);
+                    used.insert(p);
+                }
+                all.push_back({effStep(worst), voltStep(maxV), static_cast<int>(used.size())});
+                std::size_t i = 0;
+                for (; i < active.size(); ++i) {
+                    if (++pick[i] < positionsOf[i].size()) break;
+                    pick[i] = 0;
+                }
+                if (i == active.size()) break;
+            }
+        }
+        std::size_t k = 0;
+        for (; k < 5; ++k) {
+            if (++at[k] < values[k].size()) break;
+            at[k] = 0;
+        }
+        if (k == 5) break;
+    }
+    std::set<Aims> front;
+    for (const Aims& a : all) {
+        bool beaten = false;
+        for (const Aims& b : all)
+            beaten = beaten || (b.eff >= a.eff && b.volts <= a.volts &&
+                                b.positions <= a.positions && !(b == a));
+        if (!beaten) front.insert(a);
+    }
+    return front;
+}
+
+std::set<Aims> aimsOf(const SearchResult& r) {
+    std::set<Aims> out;
+    for (const SearchDesign& d : r.designs)
+        out.insert({effStep(d.worstEfficiencyPct), voltStep(d.maxPeakV), d.switchPositions});
+    return out;
+}
+
+std::string text(const std::set<Aims>& s) {
+    std::string out;
+    for (const Aims& a : s) {
+        out.append(std::to_string(a.eff / 1e4)).append("% ");
+        out.append(std::to_string(a.volts / 1e2)).append(" V ");
+        out.append(std::to_string(a.positions)).append(" pos; ");
+    }
+    return out;
+}
+
+struct FrontCase {
+    const char* name;
+    std::array<CoilRange, 5> coils;
+    std::vector<CapacitorChoice> capacitors;
+    Ratings ratings;
+    std::vector<int> rows;        // of stationRows()
+    bool mainCoilTapped = false;  // L1, L2 or L3 tapped
+};
+
+void PrintTo(const FrontCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ExactFront : public ::testing::TestWithParam<FrontCase> {};
+
+TEST_P(ExactFront, IsTheEnumeratedFrontAndGrowsWithEveryCapacitorChoice) {
+    const FrontCase& c = GetParam();
+    DesignDocument doc;
+    doc.design = defaultDesign();
+    doc.ratings = c.ratings;
+    const std::vector<LoadSpec> all = stationRows();
+    for (int r : c.rows) doc.loads.push_back(all[static_cast<std::size_t>(r)]);
+    SearchSpace space;
+    space.coils = c.coils;
+    space.capacitors = c.capacitors;
+
+    SearchOptions two;
+    two.threads = 2;
+    const SearchResult got = searchDesigns(doc, space, {}, two);
+    ASSERT_EQ(got.status, SearchStatus::Done);
+    EXPECT_TRUE(got.frontExact());
+    const std::set<Aims> expected = enumeratedFront(doc, space);
+    ASSERT_FALSE(expected.empty());
+    if (!c.mainCoilTapped) {
+        EXPECT_EQ(aimsOf(got), expected)
+            << "printed: " << text(aimsOf(got)) << "\nexact:   " << text(expected);
+    } else {
+        // A tapped L1 .. L3 has the length of its pitch at the winding (two
+        // decimals) times the share of turns in circuit, which the search
+        // takes at the turns' own pitch: figures a few parts in 1e6 apart.
+        // Every point of either front lies that close to one of the other
+        // with no more positions.
+        auto near = [](const std::set<Aims>& from, const std::set<Aims>& to) {
+            for (const Aims& a : from) {
+                bool found = false;
+                for (const Aims& b : to)
+                    found = found ||
+                            (std::fabs(a.eff - b.eff) <= 10.0 &&
+                             std::fabs(a.volts - b.volts) <= 5.0 && b.positions <= a.positions);
+                if (!found) return false;
+            }
+            return true;
+        };
+        EXPECT_TRUE(near(expected, aimsOf(got)) && near(aimsOf(got), expected))
+            << "printed: " << text(aimsOf(got)) << "\nexact:   " << text(expected);
+    }
+
+    // Each capacitor choice alone gives a front that the whole space's
+    // matches or beats point by point.
+    for (std::size_t k = 0; k < c.capacitors.size() && c.capacitors.size() > 1; ++k) {
+        SearchSpace one = space;
+        one.capacitors = {c.capacitors[k]};
+        const SearchResult part = searchDesigns(doc, one, {}, two);
+        ASSERT_EQ(part.status, SearchStatus::Done);
+        if (part.designs.empty()) continue;
+        ASSERT_FALSE(got.designs.empty());
+        if (part.designs.front().antennasMatched < got.designs.front().antennasMatched) continue;
+        EXPECT_EQ(part.designs.front().antennasMatched, got.designs.front().antennasMatched);
+        for (const Aims& a : aimsOf(part)) {
+            bool covered = false;
+            for (const Aims& b : aimsOf(got))
+                covered =
+                    covered || (b.eff >= a.eff && b.volts <= a.volts && b.positions <= a.positions);
+            EXPECT_TRUE(covered) << "choice " << k << " alone gives " << a.eff / 1e4 << "% "
+                                 << a.volts / 1e2 << " V " << a.positions << " positions";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Search, ExactFront,
+    ::testing::Values(
+        FrontCase{"link_tapped",
+                  {CoilRange{3, 4, 1, false}, fixedAt(kDesign, 1), CoilRange{6, 7, 1, false},
+                   CoilRange{1, 6, 1, true}, fixedAt(kDesign, 4)},
+                  {},
+                  {},
+                  {0, 1, 2, 3, 6}},
+        FrontCase{"two_coils_tapped",
+                  {fixedAt(kDesign, 0), fixedAt(kDesign, 1), CoilRange{6, 7, 1, true},
+                   CoilRange{2, 4, 1, true}, fixedAt(kDesign, 4)},
+                  {},
+                  {},
+                  {0, 1, 2, 3, 4},
+                  true},
+        FrontCase{"three_capacitor_choices_and_a_rating",
+                  {CoilRange{3, 4, 1, false}, fixedAt(kDesign, 1), fixedAt(kDesign, 2),
+                   CoilRange{1, 6, 1, true}, fixedAt(kDesign, 4)},
+                  {{50, 1000, 25, 320}, {20, 500, 15, 250}, {10, 2000, 10, 1500}},
+                  Ratings{600.0, std::nullopt, std::nullopt},
+                  {0, 1, 2, 3, 6}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// --------------------------------------------------------------- the CSV
+
+// The last column names the capacitor choice of each design, counted from 1,
+// and is empty where the space offers none.
+TEST(SearchCsv, NamesTheCapacitorChoice) {
+    DesignDocument doc;
+    doc.design = defaultDesign();
+    const std::vector<LoadSpec> all = stationRows();
+    doc.loads.assign(all.begin(), all.begin() + 4);
+    SearchSpace space;
+    space.coils = {CoilRange{3, 4, 1, false}, fixedAt(kDesign, 1), fixedAt(kDesign, 2),
+                   CoilRange{1, 6, 1, true}, fixedAt(kDesign, 4)};
+    for (const bool choices : {false, true}) {
+        SearchSpace sp = space;
+        if (choices) sp.capacitors = {{50, 1000, 25, 320}, {20, 500, 15, 250}};
+        const SearchResult r = searchDesigns(doc, sp);
+        ASSERT_FALSE(r.designs.empty());
+        std::istringstream lines(searchCsvText(r));
+        std::string line;
+        std::getline(lines, line);
+        EXPECT_EQ(line.substr(line.rfind(',') + 1), "capacitor_choice");
+        for (const SearchDesign& d : r.designs) {
+            ASSERT_TRUE(std::getline(lines, line));
+            EXPECT_EQ(line.substr(line.rfind(',') + 1),
+                      choices ? std::to_string(d.capacitorChoice + 1) : std::string());
+        }
+    }
+}
+
+// --------------------------------------------------------------- range margin
+
+// With a margin, every row counted as matched has its setting that far from
+// each end stop of the ranges, and the design keeps the whole ranges; with
+// none the search is the one without the key.
+TEST(SearchMargin, RowsMatchAwayFromTheEndStopsAndTheDesignKeepsItsRanges) {
+    DesignDocument doc;
+    doc.design = defaultDesign();
+    const std::vector<LoadSpec> all = stationRows();
+    doc.loads.assign(all.begin(), all.begin() + 6);
+    SearchSpace space;
+    space.coils = {CoilRange{3, 5, 1, false}, fixedAt(kDesign, 1), CoilRange{6, 8, 1, false},
+                   CoilRange{1, 8, 1, true}, fixedAt(kDesign, 4)};
+    const SearchResult plain = searchDesigns(doc, space);
+    ASSERT_EQ(plain.status, SearchStatus::Done);
+    ASSERT_FALSE(plain.designs.empty());
+
+    for (const double margin : {10.0, 25.0}) {
+        SCOPED_TRACE(margin);
+        SearchSpace kept = space;
+        kept.rangeMarginPct = margin;
+        const SearchResult r = searchDesigns(doc, kept);
+        ASSERT_EQ(r.status, SearchStatus::Done);
+        EXPECT_EQ(r.disagreements, 0);
+        for (const SearchDesign& d : r.designs) {
+            EXPECT_EQ(d.winding.c1MinPf, doc.design.c1MinPf);
+            EXPECT_EQ(d.winding.c2MaxPf, doc.design.c2MaxPf);
+            auto within = [margin](double c, double a, double b) {
+                const double lo = std::min(a, b), hi = std::max(a, b),
+                             cut = margin / 100 * (hi - lo);
+                return c >= lo + cut * (1 - 1e-12) && c <= hi - cut * (1 - 1e-12);
+            };
+            for (const SearchRow& row : d.rows) {
+                if (!row.matched) continue;
+                EXPECT_TRUE(within(row.figures.c1Pf, d.winding.c1MinPf, d.winding.c1MaxPf))
+                    << row.figures.c1Pf;
+                EXPECT_TRUE(within(row.figures.c2Pf, d.winding.c2MinPf, d.winding.c2MaxPf))
+                    << row.figures.c2Pf;
+            }
+        }
+        // Less room never matches more antennas (no ratings here).
+        if (!r.designs.empty()) {
+            EXPECT_LE(r.designs.front().antennasMatched, plain.designs.front().antennasMatched);
+        }
+    }
+    SearchSpace refused = space;
+    refused.rangeMarginPct = 41;
+    const SearchResult bad = searchDesigns(doc, refused);
+    EXPECT_EQ(bad.status, SearchStatus::Invalid);
+    ASSERT_TRUE(bad.message);
+    EXPECT_EQ(bad.message->problem, SearchProblem::RangeMargin);
+}
 
 // --------------------------------------------------------------- antennas
 
@@ -726,6 +1074,40 @@ TEST(SearchRun, StopsBeforeStartingAndSoonAfterARequest) {
     EXPECT_GT(stopped.decisions, 0);
     // Every main winding with every link for each row, had it gone on.
     EXPECT_LT(stopped.decisions, 8000 * 12 * 2 / 4);
+}
+
+// A stop ends the work within a decision or so, not at the end of the main
+// winding under way: one main winding, 40 rows at 12 links each, a stop
+// requested as the first row's progress arrives. Counted in decisions, so
+// the machine's load does not matter.
+TEST(SearchRun, AStopEndsTheWorkBetweenDecisionsNotBetweenWindings) {
+    DesignDocument doc;
+    doc.design = defaultDesign();
+    for (int i = 0; i < 40; ++i) {
+        std::string name = std::to_string(i);
+        name.insert(0, 1, 'a');
+        doc.loads.push_back(row(name, 14.0 + 0.01 * i, 50.0 + i, 0.0));
+    }
+    SearchSpace space = defaultSearchSpace(doc.design);
+    for (int k = 0; k < 3; ++k) space.coils[static_cast<std::size_t>(k)] = fixedAt(doc.design, k);
+    const int links = 12;
+    SearchOptions options;
+    options.threads = 1;
+    const SearchResult full = searchDesigns(doc, space, {}, options);
+    ASSERT_EQ(full.status, SearchStatus::Done);
+    // Had it gone on, the winding would have decided every row at every link.
+    ASSERT_EQ(full.decisions, 40 * links);
+
+    std::stop_source stop;
+    options.progress = [&stop](double p) {
+        if (p > 0.0) stop.request_stop();
+    };
+    const SearchResult stopped = searchDesigns(doc, space, stop.get_token(), options);
+    EXPECT_EQ(stopped.status, SearchStatus::Cancelled);
+    EXPECT_TRUE(stopped.designs.empty());
+    // The first row's decisions, and none after the request.
+    EXPECT_GT(stopped.decisions, 0);
+    EXPECT_LE(stopped.decisions, links);
 }
 
 TEST(SearchRun, ProgressRisesToOneAndFrontsComeOneAtATimeUnverified) {

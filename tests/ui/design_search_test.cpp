@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -20,6 +21,7 @@
 #include <string>
 
 #include "app/bands/design_search_pane.h"
+#include "app/bands/link_suggestion.h"
 #include "app/bands/load_table_model.h"
 #include "app/bands/workbench_window.h"
 #include "model/entries.h"
@@ -127,6 +129,45 @@ TEST_F(DesignSearch, StartFindsWhatTheSearchFindsAndShowsProgressOnTheWay) {
         if (f && f->matched) worst = std::min(worst, f->efficiencyPct);
     }
     EXPECT_EQ(pane().chart()->current()->efficiencyPct, worst);
+}
+
+// The order chosen sorts the designs shown by that aim (then the others),
+// keeps the selected design selected, and the first order gives back the
+// search's own.
+TEST_F(DesignSearch, TheOrderChosenSortsTheDesignsAndKeepsTheSelection) {
+    searchToTheEnd();
+    ASSERT_TRUE(pane().finished());
+    const std::vector<SearchDesign> bySearch = pane().designs();
+    ASSERT_FALSE(bySearch.empty());
+    const int last = static_cast<int>(bySearch.size()) - 1;
+    pane().selectDesign(last);
+    const TunerDesign selected = bySearch.back().winding;
+    const std::vector<SearchDesign> selectedRows = {bySearch.back()};
+    for (const int order : {1, 2}) {
+        pane().orderBox()->setCurrentIndex(order);
+        const std::vector<SearchDesign>& shown = pane().designs();
+        ASSERT_EQ(shown.size(), bySearch.size());
+        for (std::size_t k = 1; k < shown.size(); ++k) {
+            const SearchDesign& a = shown[k - 1];
+            const SearchDesign& b = shown[k];
+            if (order == 1) {
+                EXPECT_LE(a.maxPeakV, b.maxPeakV) << k;
+            } else {
+                EXPECT_LE(a.switchPositions, b.switchPositions) << k;
+            }
+        }
+        ASSERT_GE(pane().selectedDesign(), 0);
+        const SearchDesign& now = shown[static_cast<std::size_t>(pane().selectedDesign())];
+        EXPECT_EQ(now.winding, selected);
+        EXPECT_EQ(now.worstEfficiencyPct, selectedRows.front().worstEfficiencyPct);
+        EXPECT_EQ(pane().designTable()->rowCount(), static_cast<int>(shown.size()));
+    }
+    pane().orderBox()->setCurrentIndex(0);
+    ASSERT_EQ(pane().designs().size(), bySearch.size());
+    for (std::size_t k = 0; k < bySearch.size(); ++k) {
+        EXPECT_EQ(pane().designs()[k].winding, bySearch[k].winding) << k;
+        EXPECT_EQ(pane().designs()[k].worstEfficiencyPct, bySearch[k].worstEfficiencyPct) << k;
+    }
 }
 
 TEST_F(DesignSearch, StopANewerStartAndClosingTheWindowCancelTheSearch) {
@@ -276,6 +317,45 @@ TEST_F(DesignSearch, ABadSpaceShowsItsMessageAndStartsNothing) {
         EXPECT_TRUE(pane().messageText().startsWith(QStringLiteral("L%1").arg(c.coil + 1)))
             << c.what;
     }
+}
+
+// "Aplica n4" with fewer link turns than a row's switch position holds: the
+// row keeps its place with its link brought down to n4, in the same undoable
+// step, and the rows still have figures.
+TEST_F(DesignSearch, ApplyN4BringsARowsSwitchPositionDownWithIt) {
+    const TunerDesign d = entriesDesign();
+    std::vector<LoadSpec> loads = window->loads();
+    ASSERT_GE(loads.size(), 2u);
+    loads[0].turns = std::array<double, 5>{d.coils[0].turns, d.coils[1].turns, d.coils[2].turns - 1,
+                                           d.coils[3].turns, d.coils[4].turns};
+    loads[1].turns = std::array<double, 5>{d.coils[0].turns, d.coils[1].turns, d.coils[2].turns, 1,
+                                           d.coils[4].turns};
+    DesignDocument doc = smallDocument();
+    doc.loads = loads;
+    doc.search = smallSpace();
+    session.replaceDocument(doc);
+    QTRY_VERIFY_WITH_TIMEOUT(window->upToDate(), 10000);
+    const std::vector<LoadSpec> loadsBefore = window->loads();
+    const EntryTexts textsBefore = entries.texts;
+    const int steps = window->undoStack().index();
+    const int n4 = 2;
+    ASSERT_GT(d.coils[3].turns, n4);
+    emit window->linkBar().applyLinkTurns(n4);
+    EXPECT_EQ(window->undoStack().index(), steps + 1);
+    const EntrySpec& link = *entryNamed("turnsL4");
+    EXPECT_EQ(entries.texts[static_cast<std::size_t>(link.edit)], "2");
+    ASSERT_TRUE(window->loads()[0].turns.has_value());
+    EXPECT_EQ((*window->loads()[0].turns)[3], n4);
+    EXPECT_EQ((*window->loads()[0].turns)[2], d.coils[2].turns - 1);
+    EXPECT_EQ(window->loads()[1].turns, loadsBefore[1].turns);  // 1 turn still fits
+    QTRY_VERIFY_WITH_TIMEOUT(window->upToDate(), 10000);
+    for (int r = 0; r < 2; ++r) {
+        ASSERT_TRUE(window->model().row(r).analysis.has_value());
+        EXPECT_NE(window->model().row(r).analysis->error, RowError::SwitchPosition) << r;
+    }
+    window->undoStack().undo();
+    EXPECT_EQ(window->loads(), loadsBefore);
+    EXPECT_EQ(entries.texts, textsBefore);
 }
 
 TEST_F(DesignSearch, ApplyWritesTheWindingAndTheTapsAsOneStep) {

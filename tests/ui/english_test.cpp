@@ -225,7 +225,7 @@ TEST_F(English, TheCopyMenuTheBandAnalysisAndItsChartsHaveNoRomanianWord) {
     for (const SearchProblem p :
          {SearchProblem::NoRows, SearchProblem::CoilRange, SearchProblem::CoilStep,
           SearchProblem::CoilTurns, SearchProblem::NoPitch, SearchProblem::TooManyTaps,
-          SearchProblem::TooLarge, SearchProblem::CapacitorRange})
+          SearchProblem::TooLarge, SearchProblem::CapacitorRange, SearchProblem::RangeMargin})
         texts << DesignSearchPane::messageShown({p, 2, 0, 2048, 1024});
 
     const QStringList romanian = romanianIn(texts);

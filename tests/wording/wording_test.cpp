@@ -64,8 +64,9 @@ std::vector<Worded> everyText(const Translator& tr) {
     for (const Kind k : {Kind::DivisionByZero, Kind::Overflow, Kind::Invalid})
         add("float error", static_cast<int>(k), floatErrorName(tr, k));
 
-    for (const RowError e : {RowError::BadLoad, RowError::BadLine, RowError::ImpedanceNotFinite,
-                             RowError::Analysis, RowError::NoSetting}) {
+    for (const RowError e :
+         {RowError::BadLoad, RowError::SwitchPosition, RowError::BadLine,
+          RowError::ImpedanceNotFinite, RowError::Analysis, RowError::NoSetting}) {
         RowAnalysis row;
         row.error = e;
         row.failure = AnalysisFailure{Step::Sweep, Kind::Overflow};
@@ -83,7 +84,7 @@ std::vector<Worded> everyText(const Translator& tr) {
 
     using P = SearchProblem;
     for (const P p : {P::NoRows, P::CoilRange, P::CoilStep, P::CoilTurns, P::NoPitch,
-                      P::TooManyTaps, P::TooLarge, P::CapacitorRange})
+                      P::TooManyTaps, P::TooLarge, P::CapacitorRange, P::RangeMargin})
         add("search", static_cast<int>(p), searchMessageText(tr, {p, 2, 0, 2048, 1024}));
 
     using D = DesignProblem;
