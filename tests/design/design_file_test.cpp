@@ -613,11 +613,7 @@ const BadForm kBadForms[] = {
      [](Json& j) { firstLine(j)["cable"] = std::string(150, 'c'); }, DesignProblem::TextTooLong,
      "loads[0].line.cable", DesignExpected::Text, kMaxNameCharacters, 150},
     // Not a design at all.
-    {"an array",
-     [](Json& j) {
-         j = Json::array({1, 2});
-     },
-     DesignProblem::NotAnObject, ""},
+    {"an array", [](Json& j) { j = Json::array({1, 2}); }, DesignProblem::NotAnObject, ""},
     {"a number", [](Json& j) { j = 14.25; }, DesignProblem::NotAnObject, ""},
 };
 
