@@ -43,14 +43,19 @@ LinkSuggestion suggestLinkTurns(const TunerDesign& design, const std::vector<Lin
                 const int n4 = kFirstLinkTurns + t % kTurnsCount;
                 const LinkLoad& load = loads[static_cast<std::size_t>(row)];
                 Outcome& out = outcomes[static_cast<std::size_t>(t)];
-                TunerDesign d = design;
+                // The row as the table would analyse it after "Aplica n4":
+                // the link wound with n4 turns, a switch position holding
+                // more link turns brought down to n4, one holding fewer
+                // left where it is.
+                TunerDesign wound = design;
+                wound.coils[3].turns = n4;
+                LoadSpec switched;
                 if (load.turns) {
-                    LoadSpec switched;
                     switched.turns = load.turns;
-                    if (!tapsFitWinding(design, switched)) continue;
-                    d = designForRow(design, switched);
+                    (*switched.turns)[3] = std::min((*switched.turns)[3], double(n4));
+                    if (!tapsFitWinding(wound, switched)) continue;
                 }
-                d.coils[3].turns = n4;
+                const TunerDesign d = designForRow(wound, switched);
                 if (auto failure = prepareState(state, d, load.frequencyMhz)) {
                     out.failure = failure;
                     continue;

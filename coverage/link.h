@@ -51,12 +51,14 @@ struct LinkSuggestion {
     double bestMeanEfficiencyPct = 0.0;
 };
 
-// For every load, every n4 from kFirstLinkTurns to kLastLinkTurns (the rest of
-// the design as it is, or for a load with a switch position the coils in
-// circuit as the position sets them, designForRow, with the link at n4
-// turns): the setting shown (settingShown) and whether its SWR reaches
-// options.swrTarget. A position with more turns than the winding matches at
-// no n4. Then the n4 that matches the most
+// For every load, every n4 from kFirstLinkTurns to kLastLinkTurns (the link
+// wound with n4 turns, the rest of the design as it is; for a load with a
+// switch position the coils in circuit as the position sets them,
+// designForRow, its link turns brought down to n4 where it holds more, as
+// "Aplica n4" does): the setting shown (settingShown) and whether its SWR
+// reaches options.swrTarget. So at the design's own n4 every row is answered
+// as the table analyses it. A position with more turns than the winding in
+// another coil matches at no n4. Then the n4 that matches the most
 // antennas (an antenna counts where every one of its rows is matched), ties
 // broken by the rows matched, then by the mean efficiency over those rows.
 // Runs on options.threads threads; stops early, with Cancelled, once `stop`

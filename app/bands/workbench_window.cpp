@@ -1095,7 +1095,7 @@ void WorkbenchWindow::applyLinkTurns(int n4) {
         return;
     }
     const std::vector<EntryChange> changes = {{turns->edit, QString::number(n4)}};
-    const std::vector<EntryChange> entriesBefore = entryTextsBefore(changes, session_.entryTexts());
+    DesignSession::EntriesShown entriesBefore = session_.entriesBefore(changes);
     auto showLoads = [this](const std::vector<LoadSpec>& loads) {
         const int rows = static_cast<int>(session_.loads().size());
         for (int r = 0; r < rows && r < static_cast<int>(loads.size()); ++r)
@@ -1111,7 +1111,7 @@ void WorkbenchWindow::applyLinkTurns(int n4) {
         },
         [this, entriesBefore, before, showLoads] {
             showLoads(before);
-            session_.applyEntries(entriesBefore);
+            session_.restoreEntries(entriesBefore);
         });
     showStatus(tr("Aplicat in fereastra principala: n4 = %1; %2 randuri comutate pe legatura au "
                   "acum n4 = %1")

@@ -65,10 +65,11 @@ TEST(LinkSuggestion, AgreesWithTheMatchingRunForEachN4) {
     EXPECT_GT(matches, 10);
 }
 
-// A row with a band switch position is answered as switched: the coils in
-// circuit as its position sets them, the link at each n4, against analyze()
-// of the design a builder would wind for it (the link wound to 12 turns, the
-// row tapping it at n4).
+// A row with a band switch position is answered as switched, for each n4 as
+// the table would analyse it after "Aplica n4": against analyze() of the
+// design with the link wound to n4 turns and the row's link position brought
+// down to n4 where it held more. At the design's own n4 (12) that is the
+// table's own verdict, so the bar never contradicts the table.
 TEST(LinkSuggestion, AnswersForARowAtItsSwitchPosition) {
     TunerDesign design = defaultDesign();
     design.coils[3].turns = 12;
@@ -97,12 +98,17 @@ TEST(LinkSuggestion, AnswersForARowAtItsSwitchPosition) {
         // Without its position the row would be answered for another circuit.
         const LinkSuggestion whole = suggestLinkTurns(design, {r.load});
         for (int n4 = kFirstLinkTurns; n4 <= kLastLinkTurns; ++n4) {
+            // The row as the table analyses it once "Aplica n4" has wound
+            // the link with n4 turns: a position of more link turns is
+            // brought down to n4, one of fewer stays.
+            TunerDesign wound = design;
+            wound.coils[3].turns = n4;
             LoadSpec load;
             load.frequencyMhz = r.load.frequencyMhz;
             load.turns = r.position;
-            (*load.turns)[3] = n4;
+            if ((*load.turns)[3] > n4) (*load.turns)[3] = n4;
             const TunerAnalysis a =
-                analyze(designForRow(design, load), {r.load.frequencyMhz, r.load.r, r.load.x});
+                analyze(designForRow(wound, load), {r.load.frequencyMhz, r.load.r, r.load.x});
             ASSERT_TRUE(a.complete());
             const bool want = a.result.match && a.result.match->swr <= kDefaultSwrTarget;
             const auto has = [n4](const LinkRow& row) {

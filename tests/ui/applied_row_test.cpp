@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QUndoStack>
 
+#include "app/bands/link_suggestion.h"
 #include "app/bands/load_table_model.h"
 #include "app/bands/workbench_window.h"
 #include "app/window/form_entry_source.h"
@@ -176,6 +177,33 @@ TEST_F(AppliedRow, AnEditEndsTheRowsViewAndUndoPutsBackWhatWasThere) {
     EXPECT_FALSE(form->session().shownRow().has_value());
     w->undoStack().redo();
     ASSERT_TRUE(form->session().shownRow().has_value());
+    expectTheRowsVerdict(w, row);
+}
+
+// "Aplica n4" that brings a row's switch position down ends the row's view
+// like any other edit; undone, the positions, the winding and the row on
+// show all come back as they were.
+TEST_F(AppliedRow, UndoingAnApplyN4ThatMovedPositionsPutsBackTheRowOnShow) {
+    WorkbenchWindow* w = open();
+    ASSERT_NE(w, nullptr);
+    const int row = 4;
+    const LoadSpec tapped = tappedLoad(*w, row);  // 4 link turns in circuit
+    form->session().setLoad(row, tapped);
+    settle(w);
+    applyRow(w, row);
+    ASSERT_TRUE(form->session().shownRow().has_value());
+    const QString shownTurns = entry(1);
+
+    emit w->linkBar().applyLinkTurns(3);
+    EXPECT_FALSE(form->session().shownRow().has_value());
+    ASSERT_TRUE(form->session().loads()[row].turns.has_value());
+    EXPECT_EQ((*form->session().loads()[row].turns)[3], 3.0);
+
+    w->undoStack().undo();
+    EXPECT_EQ(form->session().loads()[row], tapped);
+    ASSERT_TRUE(form->session().shownRow().has_value());
+    EXPECT_EQ(entry(1), shownTurns);
+    settle(w);
     expectTheRowsVerdict(w, row);
 }
 

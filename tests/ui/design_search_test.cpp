@@ -334,7 +334,7 @@ TEST_F(DesignSearch, ApplyN4BringsARowsSwitchPositionDownWithIt) {
     doc.loads = loads;
     doc.search = smallSpace();
     session.replaceDocument(doc);
-    QTRY_VERIFY_WITH_TIMEOUT(window->upToDate(), 10000);
+    WAIT_UNTIL(window->upToDate(), 10000);
     const std::vector<LoadSpec> loadsBefore = window->loads();
     const EntryTexts textsBefore = entries.texts;
     const int steps = window->undoStack().index();
@@ -348,7 +348,7 @@ TEST_F(DesignSearch, ApplyN4BringsARowsSwitchPositionDownWithIt) {
     EXPECT_EQ((*window->loads()[0].turns)[3], n4);
     EXPECT_EQ((*window->loads()[0].turns)[2], d.coils[2].turns - 1);
     EXPECT_EQ(window->loads()[1].turns, loadsBefore[1].turns);  // 1 turn still fits
-    QTRY_VERIFY_WITH_TIMEOUT(window->upToDate(), 10000);
+    WAIT_UNTIL(window->upToDate(), 10000);
     for (int r = 0; r < 2; ++r) {
         ASSERT_TRUE(window->model().row(r).analysis.has_value());
         EXPECT_NE(window->model().row(r).analysis->error, RowError::SwitchPosition) << r;

@@ -71,7 +71,7 @@ TEST_F(EntryMarks, AnEntryReadAsSomethingElseIsMarkedUntilTypedAgain) {
             EXPECT_TRUE(tip.contains(QString::fromLatin1(c.ignored))) << tip.toStdString();
         }
     }
-    // The value is the specified reading all the same.
+    // The value read is the one the window has always read from such a text.
     EXPECT_EQ(entry(7), QStringLiteral("  3.00"));
     EXPECT_EQ(form->calcState().freq, 3e6);
     // A second run over the normalised texts keeps the marks it cannot
