@@ -233,6 +233,21 @@ TEST(Row, FailuresSayWhy) {
     EXPECT_EQ(analyzeRow(defaultDesign(), badLine).error, RowError::BadLine);
     const RowFigures none = figuresAt(analyzeRow(defaultDesign(), badLine), 100);
     EXPECT_TRUE(std::isnan(none.c1Pf) && std::isnan(none.peakVolts[0]));
+
+    // A switch position beyond the winding in any coil (the default has 4, 3,
+    // 7, 4 and 0 turns) is its own error; one at the winding's turns is not.
+    const std::array<double, 5> positions[] = {
+        {5, 3, 7, 4, 0}, {4, 3.5, 7, 4, 0}, {4, 3, 7, 5, 0}, {4, 3, 7, 4, 1}, {4, -1, 7, 4, 0}};
+    for (const std::array<double, 5>& p : positions) {
+        LoadSpec switched = load("x", 14.25, 50, 0);
+        switched.turns = p;
+        const RowAnalysis row = analyzeRow(defaultDesign(), switched);
+        EXPECT_EQ(row.error, RowError::SwitchPosition) << p[0] << p[1] << p[2] << p[3] << p[4];
+        EXPECT_FALSE(row.match.has_value());
+    }
+    LoadSpec whole = load("x", 14.25, 50, 0);
+    whole.turns = std::array<double, 5>{4, 3, 7, 4, 0};
+    EXPECT_EQ(analyzeRow(defaultDesign(), whole).error, RowError::None);
 }
 
 // A row whose analysis fails carries the analysis's own record: the step and
