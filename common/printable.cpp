@@ -5,9 +5,6 @@
 
 namespace tuner {
 
-namespace {
-
-// The length of the well-formed UTF-8 character at the start of `s`, or 0.
 std::size_t characterLength(std::string_view s) {
     const auto byte = [&s](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char b = byte(0);
@@ -40,16 +37,14 @@ bool isControl(std::string_view character) {
     return character.size() == 2 && b == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0;
 }
 
+namespace {
+
 void escape(std::string& out, unsigned char b) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     out += "\\x";
     out += kHex[b >> 4];
     out += kHex[b & 0x0F];
 }
-
-}  // namespace
-
-namespace {
 
 // The printable form of each character of `bytes`, in order.
 std::vector<std::string> printableCharacters(std::string_view bytes) {

@@ -26,6 +26,15 @@ std::string printableFileName(std::string_view bytes,
 // one counting as one.
 std::size_t characterCount(std::string_view bytes);
 
+// The length in bytes of the well-formed UTF-8 character at the start of
+// `s` (no overlong form, no surrogate, nothing above U+10FFFF), or 0 where
+// none starts there.
+std::size_t characterLength(std::string_view s);
+
+// Whether `character` (one whole UTF-8 character) is a control character:
+// U+0000..U+001F, U+007F..U+009F.
+bool isControl(std::string_view character);
+
 // The first `count` characters of a text (as characterCount counts them), the
 // bytes as they are.
 std::string firstCharacters(std::string_view bytes, std::size_t count);

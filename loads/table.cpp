@@ -1,6 +1,7 @@
 #include "loads/table.h"
 
 #include "common/number_text.h"
+#include "common/printable.h"
 #include "coverage/link.h"
 
 #include <cmath>
@@ -40,32 +41,6 @@ std::string field(const std::string& text, char separator) {
     return csvText(text, separator);
 }
 
-// The length of the well-formed UTF-8 character at the start of `s`, or 0.
-std::size_t utf8Length(std::string_view s) {
-    const auto byte = [&s](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char b = byte(0);
-    if (b < 0x80) return 1;
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) {
-        length = 2;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        length = 3;
-        if (b == 0xE0) low = 0xA0;
-        if (b == 0xED) high = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        length = 4;
-        if (b == 0xF0) low = 0x90;
-        if (b == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (s.size() < length || byte(1) < low || byte(1) > high) return 0;
-    for (std::size_t k = 2; k < length; ++k)
-        if (byte(k) < 0x80 || byte(k) > 0xBF) return 0;
-    return length;
-}
-
 }  // namespace
 
 std::string csvText(std::string_view text, char separator) {
@@ -74,17 +49,13 @@ std::string csvText(std::string_view text, char separator) {
     std::string clean;
     clean.reserve(text.size());
     for (std::string_view rest = text; !rest.empty();) {
-        const std::size_t length = utf8Length(rest);
-        const auto b = static_cast<unsigned char>(rest[0]);
+        const std::size_t length = characterLength(rest);
         if (length == 0) {
             clean += "\xEF\xBF\xBD";
             rest.remove_prefix(1);
             continue;
         }
-        const bool control =
-            (length == 1 && (b < 0x20 || b == 0x7F)) ||
-            (length == 2 && b == 0xC2 && static_cast<unsigned char>(rest[1]) < 0xA0);
-        if (control)
+        if (isControl(rest.substr(0, length)))
             clean += ' ';
         else
             clean.append(rest.substr(0, length));

@@ -655,24 +655,7 @@ void WorkbenchWindow::applySearchDesign(const SearchDesign& design) {
         if (coil || (capacitor && design.capacitorChoice >= 0))
             changes.push_back({e.edit, entryText(designValue(design.winding, e))});
     }
-    DesignSession::EntriesShown entriesBefore = session_.entriesBefore(changes);
-    auto showLoads = [this](const std::vector<LoadSpec>& loads) {
-        const int rows = static_cast<int>(session_.loads().size());
-        for (int r = 0; r < rows && r < static_cast<int>(loads.size()); ++r)
-            if (!(session_.loads()[static_cast<std::size_t>(r)] ==
-                  loads[static_cast<std::size_t>(r)]))
-                session_.setLoad(r, loads[static_cast<std::size_t>(r)]);
-    };
-    pushStep(
-        tr("Aplica proiectul"),
-        [this, changes, after, showLoads] {
-            showLoads(after);
-            session_.applyEntries(changes);
-        },
-        [this, entriesBefore, before, showLoads] {
-            showLoads(before);
-            session_.restoreEntries(entriesBefore);
-        });
+    applyEntriesAndLoads(tr("Aplica proiectul"), changes, before, after);
     std::array<double, 5> turns{};
     for (std::size_t k = 0; k < 5; ++k) turns[k] = design.winding.coils[k].turns;
     showStatus(tr("Aplicat in fereastra principala: bobinajul %1").arg(switchTurnsText(turns)));
@@ -1095,24 +1078,7 @@ void WorkbenchWindow::applyLinkTurns(int n4) {
         return;
     }
     const std::vector<EntryChange> changes = {{turns->edit, QString::number(n4)}};
-    DesignSession::EntriesShown entriesBefore = session_.entriesBefore(changes);
-    auto showLoads = [this](const std::vector<LoadSpec>& loads) {
-        const int rows = static_cast<int>(session_.loads().size());
-        for (int r = 0; r < rows && r < static_cast<int>(loads.size()); ++r)
-            if (!(session_.loads()[static_cast<std::size_t>(r)] ==
-                  loads[static_cast<std::size_t>(r)]))
-                session_.setLoad(r, loads[static_cast<std::size_t>(r)]);
-    };
-    pushStep(
-        tr("Aplica n4"),
-        [this, changes, after, showLoads] {
-            showLoads(after);
-            session_.applyEntries(changes);
-        },
-        [this, entriesBefore, before, showLoads] {
-            showLoads(before);
-            session_.restoreEntries(entriesBefore);
-        });
+    applyEntriesAndLoads(tr("Aplica n4"), changes, before, after);
     showStatus(tr("Aplicat in fereastra principala: n4 = %1; %2 randuri comutate pe legatura au "
                   "acum n4 = %1")
                    .arg(n4)
@@ -1215,6 +1181,31 @@ void WorkbenchWindow::insertRows(const QString& text, int at, std::vector<LoadSp
             std::iota(rows.begin(), rows.end(), at);
             session_.removeLoads(rows);
             selectRowIfAny(at - 1);
+        });
+}
+
+void WorkbenchWindow::applyEntriesAndLoads(const QString& text,
+                                           const std::vector<EntryChange>& changes,
+                                           const std::vector<LoadSpec>& before,
+                                           const std::vector<LoadSpec>& after) {
+    DesignSession::EntriesShown entriesBefore = session_.entriesBefore(changes);
+    // Only the rows that differ are set, so that the others keep their figures.
+    auto showLoads = [this](const std::vector<LoadSpec>& loads) {
+        const int rows = static_cast<int>(session_.loads().size());
+        for (int r = 0; r < rows && r < static_cast<int>(loads.size()); ++r)
+            if (!(session_.loads()[static_cast<std::size_t>(r)] ==
+                  loads[static_cast<std::size_t>(r)]))
+                session_.setLoad(r, loads[static_cast<std::size_t>(r)]);
+    };
+    pushStep(
+        text,
+        [this, changes, after, showLoads] {
+            showLoads(after);
+            session_.applyEntries(changes);
+        },
+        [this, entriesBefore, before, showLoads] {
+            showLoads(before);
+            session_.restoreEntries(entriesBefore);
         });
 }
 

@@ -161,6 +161,12 @@ class WorkbenchWindow : public QWidget {
   private:
     // A change pushed onto the undo stack: `redo` makes it (at once, too),
     // `undo` takes it back.
+    // One step that sets the main window's entries and the rows from
+    // `before` to `after` (a row on show ends); undone, both come back, the
+    // row on show before too.
+    void applyEntriesAndLoads(const QString& text, const std::vector<EntryChange>& changes,
+                              const std::vector<LoadSpec>& before,
+                              const std::vector<LoadSpec>& after);
     void pushStep(const QString& text, std::function<void()> redo, std::function<void()> undo,
                   int mergeId = -1);
     void editLoad(int row, const LoadSpec& load);
