@@ -2,8 +2,9 @@
 // every switch position of every row as the band analysis's table does, the
 // designs it returns against analyze() at their own turns and against the
 // document it writes back, antennas counted as antennas, the bad inputs,
-// stopping, progress and the interim fronts, and a station built so that a
-// known winding matches every antenna.
+// stopping, progress and the interim fronts, a station built so that a
+// known winding matches every antenna, one switch position per antenna among
+// equal designs, and the windings counted beyond the exact positions.
 
 #include <gtest/gtest.h>
 
