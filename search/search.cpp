@@ -290,6 +290,7 @@ struct Worker {
     std::vector<std::uint64_t> uncovered;
     std::vector<int> useful, combo, cover, bestCoverE, bestCoverV;
     std::vector<int> stamp;  // per tap setting
+    std::vector<int> inUse;  // the positions of the assignment being offered
     int stampId = 0;
     std::vector<int> candidateTaps;  // [slot][row]
     std::vector<int> freeSlots;      // slots of candidates beaten since
@@ -387,6 +388,7 @@ class Search {
         w.bestCoverE.reserve(taps);
         w.bestCoverV.reserve(taps);
         w.stamp.assign(taps, 0);
+        w.inUse.reserve(taps);
         w.candidateTaps.reserve(taps * kCandidateKinds * rows);
         w.candidates.reserve(taps * kCandidateKinds);
         w.kept.reserve(taps * kCandidateKinds);
@@ -539,13 +541,43 @@ class Search {
     // stay the non-dominated ones.
     void addCandidate(Worker& w, int choice, int main, int winding, int matched) {
         double worst = std::numeric_limits<double>::infinity(), maxV = 0.0;
-        int positions = 0;
         ++w.stampId;
+        w.inUse.clear();
         for (int r : w.activeRows) {
             const int tap = w.scratchTaps[static_cast<std::size_t>(r)];
             const Outcome& o = outcome(w, r, tap);
             worst = std::min(worst, o.efficiencyPct);
             maxV = std::max(maxV, o.maxPeakV);
+            if (w.stamp[static_cast<std::size_t>(tap)] != w.stampId) {
+                w.stamp[static_cast<std::size_t>(tap)] = w.stampId;
+                w.inUse.push_back(tap);
+            }
+        }
+        // An antenna whose rows all match at one position in use, none below
+        // the worst efficiency or above the highest voltage, moves there: the
+        // same aims (or fewer positions) with the switch still in its band.
+        for (int a = 0; a < s_.antennas; ++a) {
+            if (!w.antennaMatched[static_cast<std::size_t>(a)]) continue;
+            const std::vector<int>& rows = s_.rowsOfAntenna[static_cast<std::size_t>(a)];
+            const int first = w.scratchTaps[static_cast<std::size_t>(rows.front())];
+            bool one = true;
+            for (int r : rows) one = one && w.scratchTaps[static_cast<std::size_t>(r)] == first;
+            if (one) continue;
+            for (int tap : w.inUse) {
+                bool fits = true;
+                for (int r : rows) {
+                    const Outcome& o = outcome(w, r, tap);
+                    fits = fits && o.ok && o.efficiencyPct >= worst && o.maxPeakV <= maxV;
+                }
+                if (!fits) continue;
+                for (int r : rows) w.scratchTaps[static_cast<std::size_t>(r)] = tap;
+                break;
+            }
+        }
+        int positions = 0;
+        ++w.stampId;
+        for (int r : w.activeRows) {
+            const int tap = w.scratchTaps[static_cast<std::size_t>(r)];
             if (w.stamp[static_cast<std::size_t>(tap)] != w.stampId) {
                 w.stamp[static_cast<std::size_t>(tap)] = w.stampId;
                 ++positions;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +15,7 @@
 
 #include "cli/cli.h"
 #include "design/design_file.h"
+#include "loads/row.h"
 #include "model/design.h"
 #include "search/search.h"
 #include "tests/wording/recording_translator.h"
@@ -40,6 +42,35 @@ class CommandLine : public ::testing::Test {
         taps.search = defaultSearchSpace(good.design);
         for (std::size_t k = 0; k < 3; ++k) taps.search->coils[k].tapped = true;
         write("taps.tuner", taps);
+        // A swept dipole, a doublet of widely spread impedances and two
+        // antennas of one row, the link tapped over 12 or 20 turns: with 20,
+        // windings have more useful switch positions than are all tried.
+        DesignDocument swept = good;
+        auto add = [&swept](const char* antenna, double f, double r, double x) {
+            LoadSpec l;
+            l.name = antenna + (" " + std::to_string(f));
+            l.antenna = antenna;
+            l.frequencyMhz = f;
+            l.antennaR = r;
+            l.antennaX = x;
+            swept.loads.push_back(l);
+        };
+        for (int i = 0; i <= 20; ++i)
+            add("dipol 40 m", 7.0 + 0.01 * i, 60.0 + 0.8 * i, -40.0 + 4.0 * i);
+        for (int i = 0; i <= 10; ++i)
+            add("dublet 20 m", 14.0 + 0.03 * i, 30.0 + 20 * i, -100.0 + 20.0 * i);
+        add("vertical 10 m", 28.3, 36, 5);
+        add("end-fed 80 m", 3.55, 1800, -600);
+        for (const int linkTurns : {12, 20}) {
+            SearchSpace space;
+            for (std::size_t k = 0; k < 5; ++k) {
+                const double t = good.design.coils[k].turns;
+                space.coils[k] = {t, t, 1.0, false};
+            }
+            space.coils[3] = {1, static_cast<double>(linkTurns), 1.0, true};
+            swept.search = space;
+            write(linkTurns == 12 ? "link-12.tuner" : "link-20.tuner", swept);
+        }
     }
     static void TearDownTestSuite() { fs::remove_all(folder_); }
 
@@ -234,6 +265,43 @@ TEST_F(CommandLine, HostileFileNamesAreQuotedPrintableAndShort) {
     const Run r = run({"--table", longName}, tr);
     EXPECT_NE(r.err.find(" " + folder_.string() + "/aaa"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("a...a"), std::string::npos) << r.err;
+}
+
+// --optimize prints its designs either way, and says on standard error, in
+// one line, when the front is not exact: how many windings had more useful
+// switch positions than are all tried, and that limit.
+TEST_F(CommandLine, OptimizeSaysWhenTheFrontIsNotExact) {
+    const char* said =
+        "%1: proiectele nu sunt frontul exact: %2 infasurari ale bobinelor cu priza au peste %3 "
+        "pozitii utile ale comutatorului; pentru ele s-au incercat doar cea mai buna eficienta, "
+        "cea mai mica tensiune si cele mai putine pozitii";
+    for (const char* name : {"link-12.tuner", "link-20.tuner"}) {
+        SCOPED_TRACE(name);
+        const bool exact = std::string(name) == "link-12.tuner";
+        const RecordingTranslator tr;
+        const Run r = run({"--optimize", file(name)}, tr);
+        EXPECT_EQ(r.result.exitStatus, 0) << r.err;
+        EXPECT_EQ(r.out.find('\n') != std::string::npos && r.out.find('\n') + 1 < r.out.size(),
+                  true)
+            << "no design printed: " << r.out;
+        EXPECT_EQ(tr.asked(said), !exact);
+        if (exact) {
+            EXPECT_EQ(r.err, "");
+            continue;
+        }
+        const std::string start = "tuner: " + file(name) + ": proiectele nu sunt frontul exact: ";
+        ASSERT_EQ(r.err.rfind(start, 0), 0u) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        const std::string rest = r.err.substr(start.size());
+        std::size_t digits = 0;
+        while (digits < rest.size() && std::isdigit(static_cast<unsigned char>(rest[digits])))
+            ++digits;
+        ASSERT_GT(digits, 0u) << r.err;
+        EXPECT_GT(std::stoll(rest.substr(0, digits)), 0);
+        const std::string limit = " infasurari ale bobinelor cu priza au peste " +
+                                  std::to_string(kExactPositions) + " pozitii utile";
+        EXPECT_EQ(rest.compare(digits, limit.size(), limit), 0) << r.err;
+    }
 }
 
 // --optimize --write: a file that cannot be written is said before the

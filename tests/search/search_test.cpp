@@ -2,8 +2,9 @@
 // every switch position of every row as the band analysis's table does, the
 // designs it returns against analyze() at their own turns and against the
 // document it writes back, antennas counted as antennas, the bad inputs,
-// stopping, progress and the interim fronts, and a station built so that a
-// known winding matches every antenna.
+// stopping, progress and the interim fronts, a station built so that a
+// known winding matches every antenna, one switch position per antenna among
+// equal designs, and the windings counted beyond the exact positions.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -1148,6 +1150,228 @@ TEST(SearchRun, ProgressRisesToOneAndFrontsComeOneAtATimeUnverified) {
     EXPECT_GE(progress.front(), 0.0);
     EXPECT_EQ(progress.back(), 1.0);
 }
+
+// --------------------------------------------------------------- one position per antenna
+
+// The aims of a design whose rows take the positions `turnsOf` gives, each
+// row's figures by analyzeRow at that position; nullopt where a row of an
+// antenna matched by the design is then not matched.
+std::optional<Aims> aimsAt(const DesignDocument& doc, const SearchDesign& d,
+                           const std::vector<std::array<double, 5>>& turnsOf) {
+    std::map<std::string, std::vector<std::size_t>> antennas;
+    for (std::size_t r = 0; r < doc.loads.size(); ++r)
+        antennas[antennaOf(doc.loads[r])].push_back(r);
+    double worst = 1e300, maxV = 0.0;
+    std::set<std::array<double, 5>> used;
+    for (const auto& [name, rows] : antennas) {
+        bool matched = true;
+        for (std::size_t r : rows) matched = matched && d.rows[r].matched;
+        if (!matched) continue;
+        for (std::size_t r : rows) {
+            LoadSpec load = doc.loads[r];
+            load.turns = turnsOf[r];
+            const RowFigures f =
+                figuresAt(analyzeRow(d.winding, load), doc.powerW, doc.ratings, doc.swrTarget);
+            if (!countsAsMatched(f)) return std::nullopt;
+            worst = std::min(worst, f.efficiencyPct);
+            maxV = std::max(maxV, std::max({f.peakVolts[0], f.peakVolts[1], f.peakVolts[2]}));
+            used.insert(turnsOf[r]);
+        }
+    }
+    return Aims{effStep(worst), voltStep(maxV), static_cast<int>(used.size())};
+}
+
+// A 40 m dipole swept in 21 rows, a 20 m doublet in 11 rows of a wide
+// spread of impedances, and two antennas of one row each.
+DesignDocument sweptStation() {
+    DesignDocument doc;
+    doc.design = defaultDesign();
+    for (int i = 0; i <= 20; ++i)
+        doc.loads.push_back(row("dipol 40 m", 7.0 + 0.01 * i, 60.0 + 0.8 * i, -40.0 + 4.0 * i));
+    for (int i = 0; i <= 10; ++i)
+        doc.loads.push_back(row("dublet 20 m", 14.0 + 0.03 * i, 30.0 + 20 * i, -100.0 + 20.0 * i));
+    doc.loads.push_back(row("vertical 10 m", 28.3, 36, 5));
+    doc.loads.push_back(row("end-fed 80 m", 3.55, 1800, -600));
+    return doc;
+}
+
+std::vector<std::array<double, 5>> turnsOf(const SearchDesign& d) {
+    std::vector<std::array<double, 5>> t;
+    for (const SearchRow& r : d.rows) t.push_back(r.turns);
+    return t;
+}
+
+// Of designs equal in the aims, the one whose antennas each keep one switch
+// position across their band: no printed design leaves an antenna's rows on
+// two positions where one position in use serves them all with aims as good.
+// The case is a real tie: each row of the dipole at the position in use where
+// its own voltage is least (the per-row choice the enumeration makes) puts
+// the sweep on two positions with exactly the printed aims.
+TEST(SearchOnePositionPerAntenna, AmongEqualDesignsTheSwitchStaysInsideEachBand) {
+    const DesignDocument doc = sweptStation();
+    SearchSpace space;
+    space.coils = {fixedAt(doc.design, 0), fixedAt(doc.design, 1), fixedAt(doc.design, 2),
+                   CoilRange{1, 12, 1, true}, fixedAt(doc.design, 4)};
+    const SearchResult r = searchDesigns(doc, space);
+    ASSERT_EQ(r.status, SearchStatus::Done);
+    ASSERT_TRUE(r.frontExact());
+    ASSERT_FALSE(r.designs.empty());
+    expectFront(r.designs);
+
+    std::map<std::string, std::vector<std::size_t>> antennas;
+    for (std::size_t k = 0; k < doc.loads.size(); ++k)
+        antennas[antennaOf(doc.loads[k])].push_back(k);
+    int ties = 0;
+    for (std::size_t i = 0; i < r.designs.size(); ++i) {
+        SCOPED_TRACE(i);
+        const SearchDesign& d = r.designs[i];
+        expectDesignHolds(doc, space, d);
+        const std::optional<Aims> own = aimsAt(doc, d, turnsOf(d));
+        ASSERT_TRUE(own);
+        ASSERT_EQ(*own,
+                  (Aims{effStep(d.worstEfficiencyPct), voltStep(d.maxPeakV), d.switchPositions}));
+        const std::vector<std::array<double, 5>> printed = turnsOf(d);
+        const std::set<std::array<double, 5>> inUse(printed.begin(), printed.end());
+        for (const auto& [name, rows] : antennas) {
+            SCOPED_TRACE(name);
+            bool matched = true;
+            std::set<std::array<double, 5>> mine;
+            for (std::size_t k : rows) {
+                matched = matched && d.rows[k].matched;
+                mine.insert(d.rows[k].turns);
+            }
+            if (!matched) continue;
+            if (mine.size() > 1) {
+                for (const auto& p : inUse) {
+                    std::vector<std::array<double, 5>> t = turnsOf(d);
+                    for (std::size_t k : rows) t[k] = p;
+                    const std::optional<Aims> a = aimsAt(doc, d, t);
+                    EXPECT_FALSE(a && a->eff >= own->eff && a->volts <= own->volts &&
+                                 a->positions <= own->positions)
+                        << "all at " << p[3] << " turns of L4 is as good";
+                }
+                continue;
+            }
+            // One position: each row at its own least voltage among those in use.
+            std::vector<std::array<double, 5>> t = turnsOf(d);
+            for (std::size_t k : rows) {
+                double least = 1e300;
+                for (const auto& p : inUse) {
+                    LoadSpec load = doc.loads[k];
+                    load.turns = p;
+                    const RowFigures f = figuresAt(analyzeRow(d.winding, load), doc.powerW,
+                                                   doc.ratings, doc.swrTarget);
+                    const double v = std::max({f.peakVolts[0], f.peakVolts[1], f.peakVolts[2]});
+                    if (countsAsMatched(f) && v < least) {
+                        least = v;
+                        t[k] = p;
+                    }
+                }
+            }
+            std::set<std::array<double, 5>> split;
+            for (std::size_t k : rows) split.insert(t[k]);
+            if (split.size() > 1 && aimsAt(doc, d, t) == own) ++ties;
+        }
+    }
+    EXPECT_GT(ties, 0) << "no printed design had a split alternative as good";
+}
+
+// A winding of the tapped coils with more than kExactPositions useful switch
+// positions is counted, and the front then says it is not exact; with at
+// most that many everywhere it is. The useful positions of each winding of
+// the link are counted here, each row analysed at each tap: the search
+// counts a winding with more than kExactPositions of them among the rows of
+// the antennas it matches, and always those of the windings matching the
+// most antennas.
+struct PositionsCase {
+    const char* name;
+    CoilRange link;
+    bool exact;
+};
+
+void PrintTo(const PositionsCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SearchExactPositions : public ::testing::TestWithParam<PositionsCase> {};
+
+TEST_P(SearchExactPositions, AreCountedAndTheFrontSaysWhetherItIsExact) {
+    const PositionsCase& c = GetParam();
+    const DesignDocument doc = sweptStation();
+    SearchSpace space;
+    space.coils = {fixedAt(doc.design, 0), fixedAt(doc.design, 1), fixedAt(doc.design, 2), c.link,
+                   fixedAt(doc.design, 4)};
+    const std::vector<double> taps = rangeValues(c.link);
+    std::map<std::string, std::vector<std::size_t>> antennas;
+    for (std::size_t k = 0; k < doc.loads.size(); ++k)
+        antennas[antennaOf(doc.loads[k])].push_back(k);
+    // matches[tap][row], at the largest winding (a tap's figures do not depend
+    // on the turns beyond it).
+    std::array<double, 5> most{};
+    for (std::size_t k = 0; k < 5; ++k) most[k] = rangeValues(space.coils[k]).back();
+    const TunerDesign winding = windingOf(doc.design, most, nullptr);
+    std::vector<std::vector<bool>> matches;
+    for (double t : taps) {
+        matches.emplace_back();
+        for (const LoadSpec& l : doc.loads) {
+            LoadSpec load = l;
+            std::array<double, 5> at = most;
+            at[3] = t;
+            load.turns = at;
+            matches.back().push_back(countsAsMatched(
+                figuresAt(analyzeRow(winding, load), doc.powerW, doc.ratings, doc.swrTarget)));
+        }
+    }
+    long long atLeast = 0, atMost = 0;
+    std::vector<int> antennasOf;
+    std::vector<int> usefulOf;
+    for (std::size_t w = 0; w < taps.size(); ++w) {
+        int matched = 0;
+        std::vector<bool> active(doc.loads.size(), false);
+        for (const auto& [name, rows] : antennas) {
+            bool all = true;
+            for (std::size_t k : rows) {
+                bool any = false;
+                for (std::size_t t = 0; t <= w; ++t) any = any || matches[t][k];
+                all = all && any;
+            }
+            if (!all) continue;
+            ++matched;
+            for (std::size_t k : rows) active[k] = true;
+        }
+        int useful = 0;
+        for (std::size_t t = 0; t <= w; ++t) {
+            bool any = false;
+            for (std::size_t k = 0; k < doc.loads.size(); ++k)
+                any = any || (active[k] && matches[t][k]);
+            useful += any;
+        }
+        antennasOf.push_back(matched);
+        usefulOf.push_back(useful);
+    }
+    const int best = *std::max_element(antennasOf.begin(), antennasOf.end());
+    for (std::size_t w = 0; w < taps.size(); ++w) {
+        if (usefulOf[w] <= kExactPositions) continue;
+        ++atMost;
+        if (antennasOf[w] == best) ++atLeast;
+    }
+    ASSERT_EQ(atMost == 0, c.exact) << "the case does not test what it says";
+
+    const SearchResult r = searchDesigns(doc, space);
+    ASSERT_EQ(r.status, SearchStatus::Done);
+    EXPECT_EQ(r.frontExact(), c.exact);
+    EXPECT_GE(r.inexactWindings, atLeast);
+    EXPECT_LE(r.inexactWindings, atMost);
+    EXPECT_GT(atLeast, c.exact ? -1 : 0);
+    ASSERT_FALSE(r.designs.empty());
+    expectFront(r.designs);
+    EXPECT_EQ(r.disagreements, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Search, SearchExactPositions,
+                         ::testing::Values(PositionsCase{"twelve_taps", {1, 12, 1, true}, true},
+                                           PositionsCase{"twenty_taps", {1, 20, 1, true}, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace tuner::test
