@@ -25,7 +25,8 @@ using Progress = std::function<void(double)>;
 // thread one call at a time and only when it moved by a percent or more.
 class ProgressReport {
   public:
-    explicit ProgressReport(const Progress& callback) : callback_(callback) {}
+    // Keeps its own copy of the callback, so a temporary may be handed in.
+    explicit ProgressReport(Progress callback) : callback_(std::move(callback)) {}
 
     void phase(double from, double to) {
         from_ = from;
@@ -49,7 +50,7 @@ class ProgressReport {
     }
 
   private:
-    const Progress& callback_;
+    const Progress callback_;
     std::mutex mutex_;
     double from_ = 0.0, to_ = 1.0;
     double last_ = -1.0;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -46,6 +47,23 @@ struct ChunkRecord {
     std::vector<std::atomic<bool>> inUse;
     std::atomic<int> badWorker{0}, sharedWorker{0};
 };
+
+// A report made from a callback that is a temporary keeps it: the callback
+// lives as long as the report (under AddressSanitizer a reference to the
+// temporary would be a use after its scope).
+TEST(ProgressReport, KeepsACallbackHandedInAsATemporary) {
+    std::vector<double> seen;
+    ProgressReport report([&seen](double v) { seen.push_back(v); });
+    report.phase(0.0, 0.5);
+    report.report(1.0);
+    report.phase(0.5, 1.0);
+    report.report(0.5);
+    report.finish();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), 0.5), seen.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), 0.75), seen.end());
+    EXPECT_EQ(seen.back(), 1.0);
+}
 
 TEST(ParallelChunks, EveryChunkOnceAndEachWorkerNumberOnOneThreadAtATime) {
     struct Case {
