@@ -354,9 +354,6 @@ QVariant LoadTableModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-namespace {
-
-// What a design file says a value must be, in the same words.
 QString numberInRange(const ValueRange& range) {
     const QString low = QString::fromStdString(limitNumberText(range.low));
     const QString high = QString::fromStdString(limitNumberText(range.high));
@@ -367,6 +364,8 @@ QString numberInRange(const ValueRange& range) {
                                              "un numar mai mare decat %1 si cel mult %2")
                      .arg(low, high);
 }
+
+namespace {
 
 // The limits of an input column's numbers, as a design file holds them.
 const ValueRange* rangeOf(int column) {

@@ -24,6 +24,7 @@
 #include "loads/engine.h"
 #include "loads/row.h"
 #include "model/design.h"
+#include "model/limits.h"
 
 namespace tuner {
 
@@ -210,6 +211,10 @@ QString switchTurnsText(const std::array<double, 5>& turns);
 // Five numbers of turns, not below zero, separated by spaces ("," or "." as
 // the decimal point); none where the text is not that.
 std::optional<std::array<double, 5>> parseSwitchTurns(const QString& text);
+
+// What a design file says a value must be, in its words ("un numar de la
+// 0.01 la 1000"), for the table's refusals and the paste's.
+QString numberInRange(const ValueRange& range);
 
 // How the table shows and names each column.
 struct LoadColumn {

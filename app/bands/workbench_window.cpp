@@ -121,17 +121,7 @@ QString readErrorShown(const ReadError& e) {
             return where + WorkbenchWindow::tr("cuvant cheie necunoscut:") + found;
         case ReadErrorKind::OutOfRange:
             // In the words of a design file's message.
-            return where +
-                   WorkbenchWindow::tr("trebuie sa fie %1:")
-                       .arg(e.range.lowIncluded
-                                ? QCoreApplication::translate("DesignMessages",
-                                                              "un numar de la %1 la %2")
-                                      .arg(QString::fromStdString(limitNumberText(e.range.low)),
-                                           QString::fromStdString(limitNumberText(e.range.high)))
-                                : QCoreApplication::translate(
-                                      "DesignMessages", "un numar mai mare decat %1 si cel mult %2")
-                                      .arg(QString::fromStdString(limitNumberText(e.range.low)),
-                                           QString::fromStdString(limitNumberText(e.range.high)))) +
+            return where + WorkbenchWindow::tr("trebuie sa fie %1:").arg(numberInRange(e.range)) +
                    found;
         case ReadErrorKind::UnknownCable:
             return where +
